@@ -1,0 +1,108 @@
+#pragma once
+
+// The spreadsheet application that the job drives: workbooks opened from
+// files or created new, their sheets, cells with displayed texts, and saving.
+// Every call may throw gt::Failure with a description that names what failed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gt::sheet {
+
+// One tab of a workbook. Chart sheets are tabs without cells.
+class Sheet {
+ public:
+  const std::string& name() const;
+  // Renames the sheet. Throws when the name is refused; the old name stays.
+  void setName(std::string_view name);
+  bool isWorksheet() const;
+
+  // Used range: the last row and column that hold a cell (value or style),
+  // in sheet coordinates; 1 and 1 for an empty sheet.
+  int32_t lastRow() const;
+  int32_t lastColumn() const;
+
+  // The displayed text of a cell, written into out; empty for an empty cell.
+  void text(int32_t row, int32_t column, std::string& out) const;
+  std::string text(int32_t row, int32_t column) const;
+
+  // The columns of a row that hold a cell, in ascending order (out is cleared
+  // first). Lets a pass skip the empty stretches of a sparse row.
+  void usedColumns(int32_t row, std::vector<int32_t>& out) const;
+
+  // Stores a text so that the displayed text is exactly that text; the empty
+  // text empties the cell.
+  void setValue(int32_t row, int32_t column, std::string_view text);
+  // Sets the number format code of a cell ("@" is text).
+  void setNumberFormat(int32_t row, int32_t column, std::string_view code);
+
+  // (private members: the engine's own)
+};
+
+class Workbook {
+ public:
+  ~Workbook();
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
+
+  // The file name without folder ("Book1" and so on for a new workbook).
+  const std::string& name() const;
+  // The full path it was opened from or last saved to; empty for a new one.
+  const std::string& path() const;
+  bool date1904() const;
+
+  // All tabs, 1-based, in tab order.
+  int sheetCount() const;
+  Sheet& sheet(int position);
+  // The worksheets (tabs with cells) in tab order.
+  std::vector<Sheet*> worksheets();
+
+  // A new blank worksheet named "SheetN" with the lowest free N, inserted
+  // before the sheet at that position.
+  Sheet& addSheetBefore(int position);
+  // Throws when it is the last sheet or the position is out of range.
+  void deleteSheet(int position);
+
+  // Writes the workbook in the format that the extension names.
+  void saveAs(const std::string& path);
+
+  // (private members: the engine's own)
+};
+
+class Application {
+ public:
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Opens a workbook file by its content; it becomes the last workbook.
+  Workbook& open(const std::string& path, bool editable = false);
+  // A new workbook with one blank sheet "Sheet1"; it becomes the last workbook.
+  Workbook& add();
+  int workbookCount() const;
+  Workbook& workbook(int position);  // 1-based
+  // Closes every workbook. Nothing is saved.
+  void quit();
+
+  // (private members: the engine's own)
+};
+
+// Makes the application; tests put one in that fails.
+class ApplicationFactory {
+ public:
+  virtual ~ApplicationFactory() = default;
+  // Throws gt::Failure when the engine cannot work here.
+  virtual std::unique_ptr<Application> create() = 0;
+};
+
+// The real engine.
+class EngineFactory : public ApplicationFactory {
+ public:
+  std::unique_ptr<Application> create() override;
+};
+
+}  // namespace gt::sheet
