@@ -22,6 +22,25 @@ class Dialogs {
   // The typed answer; the empty text when the user cancelled.
   virtual std::string inputBox(const std::string& prompt, const std::string& title,
                                const std::string& defaultAnswer) = 0;
+
+  // The multi-select open-file dialog: the chosen paths in the order the
+  // dialog gives them; none when the user cancelled. Scripted fakes that do
+  // not care about files may keep this answer.
+  virtual std::vector<std::string> openFiles(const std::string& title, const std::string& filter) {
+    (void)title, (void)filter;
+    return {};
+  }
+
+  // The folder browser: the chosen folder without a trailing separator (but
+  // "/" for the root); the empty text when the user cancelled.
+  virtual std::string browseForFolder(const std::string& prompt, const std::string& initialFolder) {
+    (void)prompt, (void)initialFolder;
+    return {};
+  }
+
+  // Opens a folder or an address in the desktop shell; the outcome is not
+  // looked at.
+  virtual void openInShell(const std::string& pathOrAddress) { (void)pathOrAddress; }
 };
 
 }  // namespace gt
