@@ -1,0 +1,42 @@
+#pragma once
+
+// LibreOffice in headless mode as a file converter for the formats that no
+// library here reads or writes (xls, xlt, xlsb on reading; xls, xlt, ods on
+// writing). Every run gets a private user profile and a private copy of the
+// source, and is killed with all its children when it overruns its time.
+
+#include <chrono>
+#include <string>
+
+namespace gt::sheet {
+
+inline constexpr std::chrono::seconds kConversionTimeLimit{180};
+
+// The LibreOffice program to run: the environment variable GLYPHTRAWL_SOFFICE
+// when it is set (tests point it at fakes), else "soffice" or "libreoffice"
+// found on PATH. Empty when there is none that can be executed.
+std::string findLibreOffice();
+
+// Converts source to targetExtension ("xlsx", "ods", "xls" and so on) and
+// puts the result into outDir as "<source stem>.<targetExtension>",
+// replacing a file of that name. Returns the produced file's path. The
+// source file is never touched. Throws gt::Failure "Cannot open '<source>':
+// ..." when LibreOffice is missing, overruns timeLimit, fails or produces
+// nothing.
+std::string convertWithLibreOffice(const std::string& source, const std::string& targetExtension,
+                                   const std::string& outDir,
+                                   std::chrono::seconds timeLimit = kConversionTimeLimit);
+
+// True when the extension (without dot, any case) is one that
+// saveWithLibreOffice can write: xls, xlt, ods, ots.
+bool canSaveWithLibreOffice(const std::string& extension);
+
+// Turns a finished .xlsx file into the format that targetPath's extension
+// names and puts it at targetPath: written to a temporary file beside the
+// target and renamed over it, so a failure leaves the target as it was.
+// xlt is written with the xls filter (the same file format). Throws
+// gt::Failure "Cannot save '<targetPath>': ..." on any failure.
+void saveWithLibreOffice(const std::string& xlsxFile, const std::string& targetPath,
+                         std::chrono::seconds timeLimit = kConversionTimeLimit);
+
+}  // namespace gt::sheet
