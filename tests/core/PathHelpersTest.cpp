@@ -1,0 +1,171 @@
+#include "core/PathHelpers.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace gt {
+namespace {
+
+struct PathCase {
+  std::string path;
+  std::string expected;
+};
+
+TEST(GetFileName, TakesTheTextAfterTheLastSeparator) {
+  const PathCase windows[] = {{R"(C:\Data\Book.xlsx)", "Book.xlsx"},
+                              {"Book.xlsx", "Book.xlsx"},
+                              {R"(C:\Data\)", ""},
+                              {"", ""}};
+  for (const PathCase& c : windows) {
+    EXPECT_EQ(GetFileName(c.path, '\\'), c.expected) << c.path;
+  }
+  const PathCase posix[] = {{"/home/ann/Book.xlsx", "Book.xlsx"},
+                            {"Book.xlsx", "Book.xlsx"},
+                            {"/home/ann/", ""},
+                            {R"(/data/a\b.xls)", R"(a\b.xls)"}};
+  for (const PathCase& c : posix) {
+    EXPECT_EQ(GetFileName(c.path), c.expected) << c.path;
+  }
+}
+
+TEST(GetFolderPath, KeepsTheTextUpToAndIncludingTheLastSeparator) {
+  const PathCase windows[] = {
+      {R"(C:\Data\Book.xlsx)", R"(C:\Data\)"}, {"Book.xlsx", ""}, {R"(C:\)", R"(C:\)"}};
+  for (const PathCase& c : windows) {
+    EXPECT_EQ(GetFolderPath(c.path, '\\'), c.expected) << c.path;
+  }
+  const PathCase posix[] = {{"/home/ann/Book.xlsx", "/home/ann/"}, {"Book.xlsx", ""}, {"/", "/"}};
+  for (const PathCase& c : posix) {
+    EXPECT_EQ(GetFolderPath(c.path), c.expected) << c.path;
+  }
+}
+
+TEST(GetFolderPathAndGetFileName, JoinToThePathWheneverItHasASeparator) {
+  for (const std::string path : {"/a/b/c.xls", "/", "a/", "//x//y", "/.hidden"}) {
+    EXPECT_EQ(GetFolderPath(path) + GetFileName(path), path) << path;
+  }
+  for (const std::string path : {R"(C:\Data\Book.xlsx)", R"(\\server\share\)", R"(a\b)"}) {
+    EXPECT_EQ(GetFolderPath(path, '\\') + GetFileName(path, '\\'), path) << path;
+  }
+}
+
+TEST(RemoveExtension, CutsAtTheLastDotAfterTheFirstCharacter) {
+  const PathCase cases[] = {
+      {R"(C:\Data\Book.xlsx)", R"(C:\Data\Book)"},
+      {R"(C:\my.data\Book)", R"(C:\my)"},
+      {"/home/my.data/Book", "/home/my"},
+      {"Book.tar.xls", "Book.tar"},
+      {".xls", ".xls"},
+      {"Book", "Book"},
+      {"Book.", "Book"},
+      {"", ""},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(RemoveExtension(c.path), c.expected) << c.path;
+  }
+}
+
+TEST(GetExtension, GivesTheTextAfterTheLastDotOrElseTheWholePath) {
+  const PathCase cases[] = {
+      {R"(C:\Data\Book.xlsx)", "xlsx"},
+      {R"(C:\Data\Book)", R"(C:\Data\Book)"},
+      {"/home/ann/Book", "/home/ann/Book"},
+      {".xls", ".xls"},
+      {"Book.", ""},
+      {"a.b.csv", "csv"},
+      {"", ""},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(GetExtension(c.path), c.expected) << c.path;
+  }
+}
+
+TEST(NormalizeBackslashes, WithBackslashesKeepsANetworkPrefixOfTwo) {
+  const PathCase cases[] = {
+      {R"(C:\Data\\Book.xlsx)", R"(C:\Data\Book.xlsx)"},
+      {R"(C:\Data\\\Book.xlsx)", R"(C:\Data\\Book.xlsx)"},
+      {R"(C:\Data\\\\Book.xlsx)", R"(C:\Data\\Book.xlsx)"},
+      {R"(\\server\\share\\Book.xls)", R"(\\server\share\Book.xls)"},
+      {R"(\\\\server\Book.xls)", R"(\\server\Book.xls)"},
+      {R"(\Book.xls)", R"(\\Book.xls)"},
+      {R"(\)", R"(\\)"},
+      {R"(\\\)", R"(\\)"},
+      {"C:/Data//Book", "C:/Data//Book"},
+      {"", ""},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(NormalizeBackslashes(c.path, '\\'), c.expected) << c.path;
+  }
+}
+
+TEST(NormalizeBackslashes, WithSlashesTurnsALeadingRunIntoTheRoot) {
+  const PathCase cases[] = {
+      {"/home/ann//Book.xlsx", "/home/ann/Book.xlsx"},
+      {"/home/ann///Book.xlsx", "/home/ann//Book.xlsx"},
+      {"//home//Book.xls", "/home/Book.xls"},
+      {"////home/Book.xls", "/home/Book.xls"},
+      {"/Book.xls", "/Book.xls"},
+      {"//", "/"},
+      {"/", "/"},
+      {"Samples//a.xls", "Samples/a.xls"},
+      {R"(/a\\b)", R"(/a\\b)"},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(NormalizeBackslashes(c.path), c.expected) << c.path;
+  }
+}
+
+class FileSystemTree : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("gt_paths_" + std::to_string(::getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root_ / "folder");
+    std::ofstream(root_ / "file.xls") << "x";
+    std::filesystem::create_directory_symlink(root_ / "folder", root_ / "link-to-folder");
+    std::filesystem::create_symlink(root_ / "gone", root_ / "dangling");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::string at(const std::string& name) const { return (root_ / name).string(); }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(FileSystemTree, PathExistsIsTrueExactlyForPathsThatCanBeQueried) {
+  EXPECT_TRUE(PathExists(at("file.xls")));
+  EXPECT_TRUE(PathExists(at("folder")));
+  EXPECT_FALSE(PathExists(at("missing.xls")));
+  EXPECT_FALSE(PathExists(at("file.xls/inside")));
+  EXPECT_FALSE(PathExists(at("dangling")));
+  EXPECT_FALSE(PathExists(""));
+  EXPECT_FALSE(PathExists(std::string(5000, 'n')));
+}
+
+TEST_F(FileSystemTree, IsFolderIsTrueOnlyForFoldersAndNeverFails) {
+  EXPECT_TRUE(IsFolder(at("folder")));
+  EXPECT_TRUE(IsFolder(at("folder") + "/"));
+  EXPECT_TRUE(IsFolder(at("link-to-folder")));
+  EXPECT_FALSE(IsFolder(at("file.xls")));
+  EXPECT_FALSE(IsFolder(at("missing")));
+  EXPECT_FALSE(IsFolder(at("dangling")));
+  EXPECT_FALSE(IsFolder(""));
+}
+
+TEST(ListViewContains, ComparesWholeEntriesWithCase) {
+  const std::vector<std::string> entries = {"/a/Book.xls", "/a/book.xls", "/a/Book.xls"};
+  EXPECT_TRUE(ListViewContains(entries, "/a/book.xls"));
+  EXPECT_TRUE(ListViewContains(entries, "/a/Book.xls"));
+  EXPECT_FALSE(ListViewContains(entries, "/a/BOOK.xls"));
+  EXPECT_FALSE(ListViewContains(entries, "/a/Book"));
+  EXPECT_FALSE(ListViewContains({}, ""));
+}
+
+}  // namespace
+}  // namespace gt
