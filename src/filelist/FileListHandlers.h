@@ -50,6 +50,9 @@ class FileListHandlers {
   void ListView1_OLEDragDrop(const std::vector<std::string>& paths);
   void PushButton6_Click();  // "Add All Excel File(s) In Folder"
   void PushButton2_Click();  // "Load Sample/Example Files"
+  // Appends the recorded samples that exist and are not listed yet, then
+  // offers to open the samples folder.
+  void LoadSampleFiles();
 
   bool dragActive() const { return dragActive_; }
   int dragItem() const { return dragItem_; }

@@ -1,0 +1,130 @@
+#include <sys/stat.h>
+
+#include "core/Dialogs.h"
+#include "core/ErrorTrap.h"
+#include "core/Failure.h"
+#include "core/PathHelpers.h"
+#include "core/SettingsStore.h"
+#include "filelist/FileListHandlers.h"
+#include "filelist/FolderScan.h"
+#include "filelist/OpenDialogSelection.h"
+
+namespace gt {
+namespace {
+
+constexpr char kOpenDialogTitle[] = "Add File(s) - Hold Ctrl to select multiple files";
+constexpr char kOpenDialogFilter[] = "Excel Files (*.xl*)|*.xl*";
+constexpr char kTooManyFiles[] =
+    "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.";
+constexpr char kExtensionPrompt[] =
+    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
+    "files, etc.)";
+constexpr char kFolderPrompt[] = "Please select folder:";
+
+// A dropped path that is gone by the time the drop is handled is skipped.
+bool stillThere(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+std::string folderOf(const std::string& path) {
+  std::string folder = GetFolderPath(path);
+  if (folder.size() > 1 && folder.back() == kNativeSeparator) {
+    folder.pop_back();
+  }
+  return folder;
+}
+
+// The dialog's result as the handler sees it: a selection too long for the
+// dialog's buffer fails the way the dialog itself fails.
+std::vector<std::string> openFilesOrFail(Dialogs& dialogs) {
+  std::vector<std::string> paths = dialogs.openFiles(kOpenDialogTitle, kOpenDialogFilter);
+  if (!SelectionFitsBuffer(paths)) {
+    throw Failure("The file name buffer is too small for the selection.", kBufferTooSmall);
+  }
+  return paths;
+}
+
+}  // namespace
+
+void FileListHandlers::PushButton3_Click() {
+  ErrorTrap trap(seams_.reports, "in Glyphtrawl2021/08/31.Form1.PushButton3_Click ");
+  std::vector<std::string> paths;
+  bool refused = false;
+  trap.step(100, [&] {
+    try {
+      paths = openFilesOrFail(seams_.dialogs);
+    } catch (const Failure& failure) {
+      if (failure.code() != kBufferTooSmall) {
+        throw;
+      }
+      refused = true;
+    }
+  });
+  if (refused) {
+    seams_.dialogs.messageBox(kTooManyFiles, Buttons::Ok, Icon::None, seams_.applicationTitle);
+    return;
+  }
+  if (paths.empty()) {
+    return;
+  }
+  if (paths.size() == 1) {
+    trap.step(102, [&] { seams_.list.add(paths.front()); });
+    return;
+  }
+  for (const std::string& path : paths) {
+    trap.step(104, [&] {
+      const std::string joined = folderOf(path) + kNativeSeparator + GetFileName(path);
+      seams_.list.add(NormalizeBackslashes(joined));
+    });
+  }
+}
+
+bool FileListHandlers::ListView1_OLEDragOver(bool offersFileList) const {
+  return offersFileList;
+}
+
+void FileListHandlers::ListView1_OLEDragDrop(const std::vector<std::string>& paths) {
+  FileListView& list = seams_.list;
+  const AddEntry add = [&list](const std::string& path) { list.add(path); };
+  const EventPump pump = [this] { seams_.window.processEvents(); };
+  for (const std::string& path : paths) {
+    if (IsFolder(path)) {
+      AddFilesFromFolderTree(path, "*.*", add, seams_.reports, pump);
+    } else if (stillThere(path)) {
+      list.add(path);
+    }
+  }
+}
+
+void FileListHandlers::PushButton6_Click() {
+  ErrorTrap trap(seams_.reports, "in Glyphtrawl2021/08/31.Form1.PushButton6_Click ");
+  SettingsStore& settings = seams_.settings;
+  std::string extension;
+  std::string folder;
+  trap.step(100, [&] {
+    extension = seams_.dialogs.inputBox(kExtensionPrompt, seams_.applicationTitle,
+                                        settings.read("Extension", "xls"));
+  });
+  if (trap.test(102, [&] { return extension.empty(); })) {
+    return;
+  }
+  trap.step(104, [&] { settings.write("Extension", extension); });
+  trap.step(106, [&] {
+    folder = seams_.dialogs.browseForFolder(kFolderPrompt, settings.read("LastFolder", ""));
+  });
+  if (trap.test(333, [&] { return folder.empty(); })) {
+    return;
+  }
+  trap.step(334, [&] { settings.write("LastFolder", folder); });
+  trap.step(108, [&] { seams_.window.setBusy(true); });
+  trap.step(110, [&] {
+    FileListView& list = seams_.list;
+    AddFilesFromFolderTree(
+        folder, "*." + extension, [&list](const std::string& path) { list.add(path); },
+        seams_.reports, [this] { seams_.window.processEvents(); }, &trap);
+  });
+  trap.step(112, [&] { seams_.window.setBusy(false); });
+}
+
+}  // namespace gt

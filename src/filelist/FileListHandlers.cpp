@@ -1,0 +1,96 @@
+#include "filelist/FileListHandlers.h"
+
+#include <utility>
+
+#include "core/ErrorTrap.h"
+#include "core/PathHelpers.h"
+
+namespace gt {
+namespace {
+
+constexpr int kDeleteKey = 46;
+
+}  // namespace
+
+FileListHandlers::FileListHandlers(Seams seams) : seams_(std::move(seams)) {}
+
+bool FileListHandlers::removeSelectedIfIdle() {
+  FileListView& list = seams_.list;
+  if (seams_.window.isBusy() || list.count() == 0) {
+    return false;
+  }
+  const int selected = list.selectedPosition();
+  if (selected < 1 || selected > list.count()) {
+    return false;
+  }
+  list.remove(selected);
+  return true;
+}
+
+void FileListHandlers::ListView1_KeyDown(int keyCode, int modifiers) {
+  (void)modifiers;  // Delete acts whatever else is held
+  if (keyCode == kDeleteKey) {
+    removeSelectedIfIdle();
+  }
+}
+
+void FileListHandlers::ListView1_DblClick() {
+  removeSelectedIfIdle();
+}
+
+void FileListHandlers::PushButton1_Click() {
+  ErrorTrap trap(seams_.reports, "in Glyphtrawl2021/08/31.Form1.PushButton1_Click ");
+  trap.step(100, [&] {
+    if (!seams_.window.isBusy()) {
+      seams_.list.clear();
+    }
+  });
+}
+
+void FileListHandlers::ListView1_MouseDown() {
+  dragActive_ = true;
+}
+
+void FileListHandlers::ListView1_ItemClick() {
+  seams_.list.showDragPointer(seams_.programFolder + kNativeSeparator + "drag.ico");
+  dragItem_ = seams_.list.selectedPosition();
+}
+
+// The dragged text and the text under the pointer change places; the rows
+// between them stay, so a fast move swaps directly with the row reached.
+void FileListHandlers::ListView1_MouseMove(int hitPosition, DragEdge edge) {
+  FileListView& list = seams_.list;
+  if (!seams_.window.isBusy()) {
+    seams_.window.showDefaultPointer();
+  }
+  if (!dragActive_) {
+    return;
+  }
+  const int count = list.count();
+  const bool hitSet = hitPosition >= 1 && hitPosition <= count;
+  const bool dragSet = dragItem_ >= 1 && dragItem_ <= count;
+  if (!hitSet || !dragSet) {
+    return;
+  }
+  const std::string dragged = list.text(dragItem_);
+  const std::string hit = list.text(hitPosition);
+  if (dragged == hit) {
+    return;
+  }
+  list.setText(dragItem_, hit);
+  list.setText(hitPosition, dragged);
+  list.select(hitPosition);
+  dragItem_ = hitPosition;
+  if (edge == DragEdge::NearTop && hitPosition - 1 > 0) {
+    list.scrollIntoView(hitPosition - 1);
+  } else if (edge == DragEdge::NearBottom && count >= hitPosition + 1) {
+    list.scrollIntoView(hitPosition + 1);
+  }
+}
+
+void FileListHandlers::ListView1_MouseUp() {
+  dragActive_ = false;
+  seams_.list.showArrowPointer();
+}
+
+}  // namespace gt

@@ -1,0 +1,74 @@
+#include <sys/stat.h>
+
+#include "core/PathHelpers.h"
+#include "filelist/FolderScan.h"
+#include "filelist/Utf8.h"
+
+namespace gt {
+namespace {
+
+constexpr int kReadOnly = 1;
+constexpr int kHidden = 2;
+constexpr int kDirectory = 16;
+constexpr int kArchive = 32;
+constexpr int kReparsePoint = 1024;
+
+bool isUnsafeCode(char32_t code) {
+  return code < 32 || (code >= 127 && code <= 159) || code == U'?';
+}
+
+// The last name of the path, trailing separators aside.
+std::string lastName(std::string path) {
+  while (path.size() > 1 && path.back() == kNativeSeparator) {
+    path.pop_back();
+  }
+  return GetFileName(path);
+}
+
+}  // namespace
+
+bool HasUnsafeCharacters(std::string_view name) {
+  const auto codes = DecodeUtf8(name);
+  if (!codes) {
+    return true;
+  }
+  for (char32_t code : *codes) {
+    if (isUnsafeCode(code)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsOpenableFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+int FileAttributes(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) {
+    return -1;
+  }
+  int attributes = S_ISLNK(link.st_mode) ? kReparsePoint : 0;
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) {
+    target = link;  // a dangling link answers for itself
+  }
+  if (S_ISDIR(target.st_mode)) {
+    attributes |= kDirectory;
+  } else if (S_ISREG(target.st_mode)) {
+    attributes |= kArchive;
+  }
+  // Read-only is a property of the file, as on the platform the rule comes
+  // from, so the owner's write bit decides, not who asks.
+  if ((target.st_mode & S_IWUSR) == 0) {
+    attributes |= kReadOnly;
+  }
+  if (lastName(path).starts_with('.')) {
+    attributes |= kHidden;
+  }
+  return attributes;
+}
+
+}  // namespace gt

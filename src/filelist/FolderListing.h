@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gt {
+
+// The names in one folder ("." and ".." aside) in the order an NTFS index
+// keeps them: by upper-cased characters, then by bytes. openError is the
+// errno of a folder that could not be opened (no names then); complete is
+// false when reading stopped part-way.
+struct FolderListing {
+  std::vector<std::string> names;
+  int openError = 0;
+  bool complete = true;
+};
+
+FolderListing ListFolder(const std::string& folder);
+
+// The order of FolderListing: true when a stands before b.
+bool IndexOrderLess(const std::string& a, const std::string& b);
+
+}  // namespace gt
