@@ -54,13 +54,14 @@ RuleOutcome noResult(std::u16string& result) {
 
 void filterCharacters(std::u16string_view text, const CharacterSet& set, bool keep,
                       std::u16string& result) {
-  result.clear();
-  result.reserve(text.size());
+  // Sized once for the worst case and trimmed after: no growth per unit.
+  result.resize(text.size());
+  std::size_t kept = 0;
   for (char16_t unit : text) {
-    if (set.contains(unit) == keep) {
-      result.push_back(unit);
-    }
+    result[kept] = unit;
+    kept += set.contains(unit) == keep ? 1 : 0;
   }
+  result.resize(kept);
 }
 
 std::u16string filterCharacters(std::u16string_view text, std::u16string_view set, bool keep) {

@@ -54,14 +54,16 @@ std::size_t decodeSequence(std::string_view utf8, std::size_t at, char32_t& code
   return wellFormed ? length : 0;
 }
 
-void appendUtf16(char32_t codePoint, std::u16string& utf16) {
+// Writes one or two units; returns how many.
+std::size_t writeUtf16(char32_t codePoint, char16_t* out) {
   if (codePoint < 0x10000) {
-    utf16.push_back(static_cast<char16_t>(codePoint));
-    return;
+    out[0] = static_cast<char16_t>(codePoint);
+    return 1;
   }
   const char32_t offset = codePoint - 0x10000;
-  utf16.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-  utf16.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+  out[0] = static_cast<char16_t>(0xD800 + (offset >> 10));
+  out[1] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+  return 2;
 }
 
 void appendUtf8(char32_t codePoint, std::string& utf8) {
@@ -85,26 +87,28 @@ void appendUtf8(char32_t codePoint, std::string& utf8) {
 }  // namespace
 
 void utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
-  utf16.clear();
-  utf16.reserve(utf8.size());  // never more units than bytes
+  // Never more units than bytes: sized once, trimmed after.
+  utf16.resize(utf8.size());
+  std::size_t written = 0;
   std::size_t at = 0;
   while (at < utf8.size()) {
     const auto byte = static_cast<unsigned char>(utf8[at]);
     if (byte < 0x80) {
-      utf16.push_back(byte);
+      utf16[written++] = byte;
       ++at;
       continue;
     }
     char32_t codePoint = 0;
     const std::size_t length = decodeSequence(utf8, at, codePoint);
     if (length == 0) {
-      utf16.push_back(kReplacement);
+      utf16[written++] = kReplacement;
       ++at;
-      continue;
+    } else {
+      written += writeUtf16(codePoint, &utf16[written]);
+      at += length;
     }
-    appendUtf16(codePoint, utf16);
-    at += length;
   }
+  utf16.resize(written);
 }
 
 void utf16ToUtf8(std::u16string_view utf16, std::string& utf8) {
