@@ -1,0 +1,471 @@
+// The ODS reader against small hand-written packages: each case shows one
+// thing the reader must get right, down to the edge cases that real files
+// seldom hold.
+
+#include "spreadsheet/OdsReader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "OdsConvertTestSupport.h"
+#include "core/Failure.h"
+#include "core/TempDir.h"
+
+namespace gt::sheet {
+namespace {
+
+using testing::odsContent;
+using testing::RecordedCell;
+using testing::RecordedSheet;
+using testing::RecordingSink;
+using testing::writeOds;
+
+class OdsReaderTest : public ::testing::Test {
+ protected:
+  // Reads one package built from the given tables.
+  RecordingSink read(const std::string& tables) { return readContent(odsContent(tables)); }
+
+  RecordingSink readContent(const std::string& contentXml) {
+    const std::string path = folder_.file("book.ods");
+    writeOds(path, contentXml);
+    RecordingSink sink;
+    readOds(path, sink);
+    return sink;
+  }
+
+  // The failure's description when reading fails; nothing when it does not.
+  std::optional<std::string> failureOf(const std::string& path) {
+    RecordingSink sink;
+    try {
+      readOds(path, sink);
+    } catch (const Failure& failure) {
+      return failure.what();
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> failureOfTables(const std::string& tables) {
+    const std::string path = folder_.file("book.ods");
+    writeOds(path, odsContent(tables));
+    return failureOf(path);
+  }
+
+  TempDir folder_{"ods-reader-test"};
+};
+
+std::string sheet(const std::string& rows, const std::string& name = "S") {
+  return "<table:table table:name=\"" + name + "\">" + rows + "</table:table>";
+}
+
+std::string row(const std::string& cells, const std::string& attributes = "") {
+  return "<table:table-row " + attributes + ">" + cells + "</table:table-row>";
+}
+
+std::string textCell(const std::string& text) {
+  return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
+         "</text:p></table:table-cell>";
+}
+
+// --- values and displayed texts -------------------------------------------
+
+struct ValueCase {
+  std::string name;
+  std::string cellXml;
+  CellKind kind;
+  double number;
+  std::string text;
+  std::string displayText;
+  bool hasDisplayText;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OdsCellValueTest : public OdsReaderTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(OdsCellValueTest, KeepsValueAndDisplayedText) {
+  const ValueCase& c = GetParam();
+  const RecordingSink sink = read(sheet(row(c.cellXml)));
+  ASSERT_EQ(sink.sheets().size(), 1u);
+  const RecordedSheet& s = sink.sheets()[0];
+  ASSERT_EQ(s.cells.size(), 1u);
+  const RecordedCell& cell = s.cells[0];
+  EXPECT_EQ(cell.row, 1);
+  EXPECT_EQ(cell.column, 1);
+  EXPECT_EQ(cell.kind, c.kind);
+  EXPECT_NEAR(cell.number, c.number, 1e-9);
+  EXPECT_EQ(cell.text, c.text);
+  EXPECT_EQ(cell.displayText, c.displayText);
+  EXPECT_EQ(cell.hasDisplayText, c.hasDisplayText);
+}
+
+const double kHalfPastNoon = 0.5 + 30.0 / 1440;
+
+INSTANTIATE_TEST_SUITE_P(
+    ValueTypes, OdsCellValueTest,
+    ::testing::Values(
+        ValueCase{"float",
+                  R"(<table:table-cell office:value-type="float" office:value="1.5">)"
+                  R"(<text:p>1.50</text:p></table:table-cell>)",
+                  CellKind::Number, 1.5, "", "1.50", true},
+        ValueCase{"percentage",
+                  R"(<table:table-cell office:value-type="percentage" office:value="0.125">)"
+                  R"(<text:p>12.5%</text:p></table:table-cell>)",
+                  CellKind::Number, 0.125, "", "12.5%", true},
+        ValueCase{"currency",
+                  R"(<table:table-cell office:value-type="currency" office:currency="EUR")"
+                  R"( office:value="-3"><text:p>-3.00 €</text:p></table:table-cell>)",
+                  CellKind::Number, -3, "", "-3.00 €", true},
+        ValueCase{"date",
+                  R"(<table:table-cell office:value-type="date" office:date-value="2024-03-05">)"
+                  R"(<text:p>03/05/24</text:p></table:table-cell>)",
+                  CellKind::Number, 45356, "", "03/05/24", true},
+        ValueCase{
+            "date and time",
+            R"(<table:table-cell office:value-type="date")"
+            R"( office:date-value="2024-03-05T18:00:00"><text:p>x</text:p></table:table-cell>)",
+            CellKind::Number, 45356.75, "", "x", true},
+        ValueCase{"time",
+                  R"(<table:table-cell office:value-type="time" office:time-value="PT12H30M00S">)"
+                  R"(<text:p>12:30 PM</text:p></table:table-cell>)",
+                  CellKind::Number, kHalfPastNoon, "", "12:30 PM", true},
+        ValueCase{"boolean true",
+                  R"(<table:table-cell office:value-type="boolean" office:boolean-value="true">)"
+                  R"(<text:p>TRUE</text:p></table:table-cell>)",
+                  CellKind::Boolean, 1, "", "TRUE", true},
+        ValueCase{"boolean false",
+                  R"(<table:table-cell office:value-type="boolean" office:boolean-value="false">)"
+                  R"(<text:p>FALSE</text:p></table:table-cell>)",
+                  CellKind::Boolean, 0, "", "FALSE", true},
+        ValueCase{"string", textCell("hello"), CellKind::Text, 0, "hello", "hello", true},
+        ValueCase{"string value attribute",
+                  R"(<table:table-cell office:value-type="string" office:string-value="stored">)"
+                  R"(<text:p>shown</text:p></table:table-cell>)",
+                  CellKind::Text, 0, "stored", "shown", true},
+        ValueCase{"error",
+                  R"(<table:table-cell office:value-type="float" office:value="0")"
+                  R"( calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>)",
+                  CellKind::Error, 0, "#DIV/0!", "#DIV/0!", true},
+        ValueCase{"value without paragraph",
+                  R"(<table:table-cell office:value-type="float" office:value="7"/>)",
+                  CellKind::Number, 7, "", "", false},
+        ValueCase{"text without value type",
+                  "<table:table-cell><text:p>t</text:p></table:table-cell>", CellKind::Text, 0, "t",
+                  "t", true},
+        ValueCase{"malformed date keeps its text",
+                  R"(<table:table-cell office:value-type="date" office:date-value="someday">)"
+                  R"(<text:p>someday</text:p></table:table-cell>)",
+                  CellKind::Text, 0, "someday", "someday", true}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+// --- the displayed text of paragraphs -------------------------------------
+
+struct TextCase {
+  std::string name;
+  std::string paragraphs;  // the cell's content
+  std::string expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OdsDisplayedTextTest : public OdsReaderTest,
+                             public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(OdsDisplayedTextTest, AssemblesParagraphs) {
+  const std::string cell = "<table:table-cell office:value-type=\"string\">" +
+                           GetParam().paragraphs + "</table:table-cell>";
+  const RecordingSink sink = read(sheet(row(cell)));
+  ASSERT_EQ(sink.sheets().at(0).cells.size(), 1u);
+  EXPECT_EQ(sink.sheets()[0].cells[0].displayText, GetParam().expected);
+  EXPECT_EQ(sink.sheets()[0].cells[0].text, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, OdsDisplayedTextTest,
+    ::testing::Values(
+        TextCase{"two paragraphs", "<text:p>one</text:p><text:p>two</text:p>", "one\ntwo"},
+        TextCase{"empty middle paragraph", "<text:p>a</text:p><text:p/><text:p>b</text:p>",
+                 "a\n\nb"},
+        TextCase{"counted spaces", R"(<text:p>a<text:s text:c="3"/>b</text:p>)", "a   b"},
+        TextCase{"one space", "<text:p><text:s/>lead</text:p>", " lead"},
+        TextCase{"tab and line break", "<text:p>a<text:tab/>b<text:line-break/>c</text:p>",
+                 "a\tb\nc"},
+        TextCase{
+            "span and link",
+            R"(<text:p>x<text:span>y</text:span><text:a xlink:href="http://e.x/">z</text:a></text:p>)",
+            "xyz"},
+        TextCase{"comment left out",
+                 "<office:annotation><dc:creator>me</dc:creator><text:p>note</text:p>"
+                 "</office:annotation><text:p>cell</text:p>",
+                 "cell"},
+        TextCase{"drawing left out",
+                 "<draw:frame><draw:text-box><text:p>in frame</text:p></draw:text-box></draw:frame>"
+                 "<text:p>cell</text:p>",
+                 "cell"},
+        TextCase{"XML white space collapses", "<text:p>\n   a  \n b</text:p>", "a b"},
+        TextCase{"escaped characters", "<text:p>&lt;&amp;&gt; &#x263A;</text:p>",
+                 "<&> \xE2\x98\xBA"},
+        TextCase{"absurd space count held", R"(<text:p><text:s text:c="999999999"/></text:p>)",
+                 std::string(32767, ' ')}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+// --- layout: sheets, rows, columns ----------------------------------------
+
+TEST_F(OdsReaderTest, SheetsArriveInOrderWithTheirNames) {
+  const RecordingSink sink = read(sheet(row(textCell("a")), "First") + sheet("", "Empty") +
+                                  "<table:table>" + row(textCell("b")) + "</table:table>");
+  ASSERT_EQ(sink.sheets().size(), 3u);
+  EXPECT_EQ(sink.sheets()[0].name, "First");
+  EXPECT_EQ(sink.sheets()[1].name, "Empty");
+  EXPECT_TRUE(sink.sheets()[1].cells.empty());
+  EXPECT_EQ(sink.sheets()[2].name, "Sheet3");
+  for (const RecordedSheet& s : sink.sheets()) {
+    EXPECT_TRUE(s.isWorksheet);
+    EXPECT_TRUE(s.ended);
+  }
+  EXPECT_FALSE(sink.date1904());
+}
+
+TEST_F(OdsReaderTest, RepeatedRowsAndColumnsGiveEveryCell) {
+  const std::string cells =
+      R"(<table:table-cell/><table:table-cell office:value-type="float" office:value="4")"
+      R"( table:number-columns-repeated="2"><text:p>4</text:p></table:table-cell>)";
+  const RecordingSink sink =
+      read(sheet(row(textCell("top")) + row(cells, R"(table:number-rows-repeated="3")") +
+                 row(textCell("bottom"))));
+  const RecordedSheet& s = sink.sheets().at(0);
+  ASSERT_EQ(s.cells.size(), 8u);
+  for (int r = 2; r <= 4; ++r) {
+    EXPECT_EQ(s.at(r, 1), nullptr) << "row " << r;
+    for (int c = 2; c <= 3; ++c) {
+      ASSERT_NE(s.at(r, c), nullptr) << r << "," << c;
+      EXPECT_EQ(s.at(r, c)->number, 4);
+    }
+  }
+  ASSERT_NE(s.at(5, 1), nullptr);
+  EXPECT_EQ(s.at(5, 1)->text, "bottom");
+}
+
+TEST_F(OdsReaderTest, CoveredCellsTakeTheirColumnsAndShowNothing) {
+  const std::string cells =
+      R"(<table:table-cell table:number-columns-spanned="3" office:value-type="string">)"
+      R"(<text:p>merged</text:p></table:table-cell>)"
+      R"(<table:covered-table-cell table:number-columns-repeated="2"><text:p>hidden</text:p>)"
+      R"(</table:covered-table-cell>)" +
+      textCell("after");
+  const RecordedSheet s = read(sheet(row(cells))).sheets().at(0);
+  ASSERT_EQ(s.cells.size(), 2u);
+  EXPECT_EQ(s.at(1, 1)->text, "merged");
+  ASSERT_NE(s.at(1, 4), nullptr);
+  EXPECT_EQ(s.at(1, 4)->text, "after");
+}
+
+TEST_F(OdsReaderTest, RowsInsideGroupsAndHeadersCount) {
+  const RecordedSheet s =
+      read(sheet("<table:table-header-rows>" + row(textCell("h")) +
+                 "</table:table-header-rows><table:table-row-group>" + row(textCell("g")) +
+                 "</table:table-row-group>" + row(textCell("r"))))
+          .sheets()
+          .at(0);
+  ASSERT_EQ(s.cells.size(), 3u);
+  EXPECT_EQ(s.at(1, 1)->text, "h");
+  EXPECT_EQ(s.at(2, 1)->text, "g");
+  EXPECT_EQ(s.at(3, 1)->text, "r");
+}
+
+TEST_F(OdsReaderTest, ShapesOfTheSheetAddNoCells) {
+  const RecordedSheet s =
+      read(sheet("<table:shapes><draw:frame><draw:text-box><text:p>shape</text:p>"
+                 "</draw:text-box></draw:frame></table:shapes>" +
+                 row(textCell("a"))))
+          .sheets()
+          .at(0);
+  ASSERT_EQ(s.cells.size(), 1u);
+  EXPECT_EQ(s.at(1, 1)->text, "a");
+}
+
+// The blank rows and columns an office suite writes out to the sheet's
+// edge: styled, empty, repeated a million times. They must not count.
+TEST_F(OdsReaderTest, EmptyRepeatsToTheEdgeEmitNothing) {
+  const std::string styledEmpty =
+      R"(<table:table-cell table:style-name="ce1" table:number-columns-repeated="16383"/>)";
+  const RecordingSink sink = read(sheet(
+      row(textCell("a") + styledEmpty) +
+      row(R"(<table:table-cell table:number-columns-repeated="16384"/>)",
+          R"(table:number-rows-repeated="1048574")") +
+      row(R"(<table:table-cell table:number-columns-repeated="16383"/>)" + textCell("corner"))));
+  const RecordedSheet& s = sink.sheets().at(0);
+  ASSERT_EQ(s.cells.size(), 2u);
+  EXPECT_EQ(s.at(1, 1)->text, "a");
+  ASSERT_NE(s.at(1048576, 16384), nullptr);
+  EXPECT_EQ(s.at(1048576, 16384)->text, "corner");
+}
+
+TEST_F(OdsReaderTest, EmptyRepeatsBeyondTheEdgeAreHarmless) {
+  const RecordingSink sink = read(
+      sheet(row(textCell("a") +
+                R"(<table:table-cell table:number-columns-repeated="99999999999999999999"/>)") +
+            row("<table:table-cell/>", R"(table:number-rows-repeated="99999999999")")));
+  ASSERT_EQ(sink.sheets().at(0).cells.size(), 1u);
+}
+
+TEST_F(OdsReaderTest, ManyRowsStreamAcrossReadChunks) {
+  std::string rows;
+  for (int r = 1; r <= 6000; ++r) rows += row(textCell("row number " + std::to_string(r)));
+  const RecordedSheet s = read(sheet(rows)).sheets().at(0);
+  ASSERT_EQ(s.cells.size(), 6000u);
+  for (int r = 1; r <= 6000; ++r) {
+    ASSERT_EQ(s.cells[r - 1].row, r);
+    ASSERT_EQ(s.cells[r - 1].text, "row number " + std::to_string(r));
+  }
+}
+
+// --- refusals --------------------------------------------------------------
+
+struct RefusalCase {
+  std::string name;
+  std::string tables;
+  std::string reason;  // a part of the description
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OdsRefusalTest : public OdsReaderTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(OdsRefusalTest, FailsNamingTheFileAndReason) {
+  const std::optional<std::string> failure = failureOfTables(GetParam().tables);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->rfind("Cannot open 'book.ods': ", 0), 0u) << *failure;
+  EXPECT_NE(failure->find(GetParam().reason), std::string::npos) << *failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, OdsRefusalTest,
+    ::testing::Values(
+        RefusalCase{"content below the last row",
+                    sheet(row("<table:table-cell/>", R"(table:number-rows-repeated="1048576")") +
+                          row(textCell("x"))),
+                    "beyond row 1048576"},
+        RefusalCase{"repeated content past the last row",
+                    sheet(row(textCell("x"), R"(table:number-rows-repeated="1048577")")),
+                    "beyond row 1048576"},
+        RefusalCase{"content right of the last column",
+                    sheet(row(R"(<table:table-cell table:number-columns-repeated="16384"/>)" +
+                              textCell("x"))),
+                    "beyond column 16384"},
+        RefusalCase{"repeated content past the last column",
+                    sheet(row(R"(<table:table-cell office:value-type="float" office:value="1")"
+                              R"( table:number-columns-repeated="16385"/>)")),
+                    "beyond column 16384"},
+        RefusalCase{"one cell repeated over the whole sheet",
+                    sheet(row(R"(<table:table-cell office:value-type="float" office:value="1")"
+                              R"( table:number-columns-repeated="16384"/>)",
+                              R"(table:number-rows-repeated="1048576")")),
+                    "more than 100000000 cells"},
+        RefusalCase{"repeat count that is not a number",
+                    sheet(row(textCell("x"), R"(table:number-rows-repeated="many")")),
+                    "the file is damaged"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+struct PackageCase {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> entries;  // empty: not a zip
+  std::string reason;
+};
+
+void PrintTo(const PackageCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OdsPackageRefusalTest : public OdsReaderTest,
+                              public ::testing::WithParamInterface<PackageCase> {};
+
+TEST_P(OdsPackageRefusalTest, FailsNamingTheFileAndReason) {
+  const std::string path = folder_.file("book.ods");
+  if (GetParam().entries.empty()) {
+    testing::writeTextFile(path, "a,b\n1,2\n");
+  } else {
+    testing::writeZip(path, GetParam().entries);
+  }
+  const std::optional<std::string> failure = failureOf(path);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->rfind("Cannot open 'book.ods': ", 0), 0u) << *failure;
+  EXPECT_NE(failure->find(GetParam().reason), std::string::npos) << *failure;
+}
+
+const std::string kSpreadsheetType = "application/vnd.oasis.opendocument.spreadsheet";
+const std::string kOneCell = odsContent(sheet(row(textCell("x"))));
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, OdsPackageRefusalTest,
+    ::testing::Values(
+        PackageCase{"not a zip", {}, "not a zip"},
+        PackageCase{"no content", {{"mimetype", kSpreadsheetType}}, "no content.xml"},
+        PackageCase{
+            "text document",
+            {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", kOneCell}},
+            "not a spreadsheet (application/vnd.oasis.opendocument.text)"},
+        PackageCase{"encrypted",
+                    {{"mimetype", kSpreadsheetType},
+                     {"META-INF/manifest.xml",
+                      "<manifest:manifest><manifest:file-entry><manifest:encryption-data/>"
+                      "</manifest:file-entry></manifest:manifest>"},
+                     {"content.xml", "\x8a\x01\x33 not xml"}},
+                    "password-protected"},
+        PackageCase{"broken XML",
+                    {{"content.xml", odsContent(sheet(row(textCell("x")))).substr(0, 400) +
+                                         "<table:table-row></table:table>"}},
+                    "XML error in content.xml at line 1"},
+        PackageCase{"entity expansion",
+                    {{"content.xml",
+                      "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\">"
+                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><d>&b;</d>"}},
+                    "declares XML entities"},
+        PackageCase{"no spreadsheet body",
+                    {{"content.xml",
+                      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:"
+                      "xmlns:office:1.0\"><office:body><office:text/></office:body>"
+                      "</office:document-content>"}},
+                    "not a spreadsheet"},
+        PackageCase{"no sheets", {{"content.xml", odsContent("")}}, "holds no sheets"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST_F(OdsReaderTest, MissingFileFailsNamingIt) {
+  const std::optional<std::string> failure = failureOf(folder_.file("absent.ods"));
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(*failure, "Cannot open 'absent.ods': the file does not exist");
+}
+
+}  // namespace
+}  // namespace gt::sheet
