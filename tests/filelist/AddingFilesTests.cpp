@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "HandlerFixture.h"
+#include "filelist/OpenDialogSelection.h"
+
+namespace gt::test {
+namespace {
+
+using Paths = std::vector<std::string>;
+
+constexpr char kTooManyFiles[] =
+    "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.";
+constexpr char kExtensionPrompt[] =
+    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
+    "files, etc.)";
+
+using AddingFiles = HandlerFixture;
+
+TEST_F(AddingFiles, TheFileDialogIsAskedWithItsTitleAndFilter) {
+  handlers.PushButton3_Click();
+  ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+  EXPECT_EQ(dialogs.fileDialogs[0].first, "Add File(s) - Hold Ctrl to select multiple files");
+  EXPECT_EQ(dialogs.fileDialogs[0].second, "Excel Files (*.xl*)|*.xl*");
+  EXPECT_TRUE(list.entries.empty());  // cancelled
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(AddingFiles, OneChosenFileIsAddedExactlyAsReturned) {
+  dialogs.fileSelections.push_back({"/data//odd/Book.xls"});
+  handlers.PushButton3_Click();
+  EXPECT_EQ(list.entries, (Paths{"/data//odd/Book.xls"}));
+}
+
+TEST_F(AddingFiles, SeveralChosenFilesAreJoinedToTheirFolderAndTidied) {
+  dialogs.fileSelections.push_back({"/data/a.xls", "/data/b.xlsx"});
+  dialogs.fileSelections.push_back({"/a.xls", "/b.xls"});  // from the root
+  handlers.PushButton3_Click();
+  handlers.PushButton3_Click();
+  EXPECT_EQ(list.entries, (Paths{"/data/a.xls", "/data/b.xlsx", "/a.xls", "/b.xls"}));
+}
+
+TEST_F(AddingFiles, TheSameFileChosenTwiceIsListedTwice) {
+  dialogs.fileSelections.push_back({"/data/a.xls"});
+  dialogs.fileSelections.push_back({"/data/a.xls"});
+  handlers.PushButton3_Click();
+  handlers.PushButton3_Click();
+  EXPECT_EQ(list.entries, (Paths{"/data/a.xls", "/data/a.xls"}));
+}
+
+// A selection of count names of nameLength characters in /data.
+Paths selection(int count, int nameLength) {
+  Paths paths;
+  for (int i = 0; i < count; ++i) {
+    std::string name = std::to_string(i) + std::string(nameLength, 'n');
+    paths.push_back("/data/" + name.substr(0, nameLength));
+  }
+  return paths;
+}
+
+TEST(OpenDialogSelection, MeasuresFolderNamesAndTerminators) {
+  // "/data" 5, then NUL + 10 per file, then two NULs.
+  EXPECT_EQ(SelectionTextLength(selection(3, 10)), 5u + 3 * 11 + 2);
+  EXPECT_EQ(SelectionTextLength({"/a.xls"}), 1u + 1 + 5 + 2);
+  EXPECT_EQ(SelectionTextLength({"/dossier/été.xls"}), 8u + 1 + 7 + 2);  // characters, not bytes
+  EXPECT_EQ(SelectionTextLength({}), 0u);
+  // 5 + 23 * 11 + 2 = 260 fits; one character more does not.
+  EXPECT_TRUE(SelectionFitsBuffer(selection(23, 10)));
+  Paths oneMore = selection(23, 10);
+  oneMore.back() += "x";
+  EXPECT_FALSE(SelectionFitsBuffer(oneMore));
+}
+
+TEST_F(AddingFiles, ASelectionPast260CharactersIsRefusedWhole) {
+  Paths tooMany = selection(23, 10);
+  tooMany.back() += "x";
+  dialogs.fileSelections.push_back(tooMany);
+  handlers.PushButton3_Click();
+  EXPECT_TRUE(list.entries.empty());
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text, kTooManyFiles);
+  EXPECT_EQ(dialogs.boxes[0].buttons, Buttons::Ok);
+  EXPECT_EQ(dialogs.boxes[0].icon, Icon::None);
+  EXPECT_EQ(dialogs.boxes[0].title, "Glyphtrawl");
+  EXPECT_TRUE(reports.messages.empty());  // its own message, not the error report
+}
+
+TEST_F(AddingFiles, DraggingOnlyFilesIsAccepted) {
+  EXPECT_TRUE(handlers.ListView1_OLEDragOver(true));
+  EXPECT_FALSE(handlers.ListView1_OLEDragOver(false));
+}
+
+TEST_F(AddingFiles, DroppedFilesAreAddedAsGivenAndFoldersExpanded) {
+  tree.file("drop/notes.txt");
+  tree.file("A/book.xlsx");
+  tree.file("A/~$book.xlsx");
+  tree.file("A/notes.txt");
+  tree.file("A/sub/deep.xls");
+  tree.file("B/b.ods");
+  handlers.ListView1_OLEDragDrop({tree.path("drop/notes.txt"), tree.path("A"), tree.path("B"),
+                                  tree.path("gone.xls"), tree.path("drop//notes.txt")});
+  EXPECT_EQ(list.entries, (Paths{tree.path("drop/notes.txt"), tree.path("A/book.xlsx"),
+                                 tree.path("A/notes.txt"), tree.path("A/sub/deep.xls"),
+                                 tree.path("B/b.ods"), tree.path("drop//notes.txt")}));
+  EXPECT_FALSE(window.busy);
+  EXPECT_TRUE(reports.messages.empty());
+}
+
+class FolderButton : public HandlerFixture {
+ protected:
+  void script(const std::string& extension, const std::string& folder) {
+    dialogs.inputs.push_back(extension);
+    dialogs.folders.push_back(folder);
+  }
+};
+
+TEST_F(FolderButton, AsksForTheExtensionWithTheStoredDefault) {
+  handlers.PushButton6_Click();
+  ASSERT_EQ(dialogs.prompts.size(), 1u);
+  EXPECT_EQ(dialogs.prompts[0].prompt, kExtensionPrompt);
+  EXPECT_EQ(dialogs.prompts[0].title, "Glyphtrawl");
+  EXPECT_EQ(dialogs.prompts[0].defaultAnswer, "xls");
+  EXPECT_TRUE(dialogs.browses.empty());  // cancelled: no folder is asked for
+
+  settings.write("Extension", ".ods");
+  handlers.PushButton6_Click();
+  EXPECT_EQ(dialogs.prompts[1].defaultAnswer, ".ods");
+  EXPECT_EQ(settings.read("Extension", "xls"), ".ods");  // a cancel keeps it
+}
+
+TEST_F(FolderButton, AddsTheMatchingFilesOfTheTreeAndRemembersTheChoices) {
+  tree.file("R/a.XLS");
+  tree.file("R/b.xlsx");
+  tree.file("R/S/c.xls");
+  script("xls", tree.path("R"));
+  handlers.PushButton6_Click();
+  EXPECT_EQ(list.entries, (Paths{tree.path("R/a.XLS"), tree.path("R/S/c.xls")}));
+  EXPECT_EQ(settings.read("Extension", ""), "xls");
+  EXPECT_EQ(settings.read("LastFolder", ""), tree.path("R"));
+
+  script("*", "");  // the folder browser cancelled
+  handlers.PushButton6_Click();
+  ASSERT_EQ(dialogs.browses.size(), 2u);
+  EXPECT_EQ(dialogs.browses[1].first, "Please select folder:");
+  EXPECT_EQ(dialogs.browses[1].second, tree.path("R"));
+  EXPECT_EQ(settings.read("Extension", ""), "*");
+  EXPECT_EQ(settings.read("LastFolder", ""), tree.path("R"));
+  EXPECT_EQ(list.entries.size(), 2u);
+  EXPECT_TRUE(reports.messages.empty());
+}
+
+TEST_F(FolderButton, AStarAddsEveryFileAndTheWindowIsBusyMeanwhile) {
+  tree.file("R/a.xls");
+  tree.file("R/README");
+  script("*", tree.path("R"));
+  std::vector<bool> busyWhileAdding;
+  window.onEvents = [&] { busyWhileAdding.push_back(window.busy); };
+  handlers.PushButton6_Click();
+  EXPECT_EQ(list.entries, (Paths{tree.path("R/a.xls"), tree.path("R/README")}));
+  EXPECT_EQ(busyWhileAdding, (std::vector<bool>{true}));
+  EXPECT_FALSE(window.busy);
+}
+
+TEST_F(FolderButton, ClearingDuringAScanIsRefusedAndWorksAfterIt) {
+  tree.file("R/a.xls");
+  list.entries = {"earlier"};
+  script("xls", tree.path("R"));
+  window.onEvents = [&] { handlers.PushButton1_Click(); };
+  handlers.PushButton6_Click();
+  EXPECT_EQ(list.entries, (Paths{"earlier", tree.path("R/a.xls")}));
+  handlers.PushButton1_Click();
+  EXPECT_TRUE(list.entries.empty());
+}
+
+TEST_F(FolderButton, ASecondScanStartedDuringTheFirstAppendsItsResults) {
+  tree.file("R/r1.xls");
+  tree.file("R/S/r2.xls");
+  tree.file("N/n.xls");
+  script("xls", tree.path("R"));
+  window.onEvents = [&] {
+    script("xls", tree.path("N"));
+    handlers.PushButton6_Click();
+  };
+  handlers.PushButton6_Click();
+  EXPECT_EQ(list.entries,
+            (Paths{tree.path("N/n.xls"), tree.path("R/r1.xls"), tree.path("R/S/r2.xls")}));
+}
+
+}  // namespace
+}  // namespace gt::test
