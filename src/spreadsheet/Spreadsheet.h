@@ -12,6 +12,12 @@
 
 namespace gt::sheet {
 
+class Application;
+class Workbook;
+class CellStore;
+class FormatTable;
+struct EngineInternals;
+
 // One tab of a workbook. Chart sheets are tabs without cells.
 class Sheet {
  public:
@@ -39,7 +45,19 @@ class Sheet {
   // Sets the number format code of a cell ("@" is text).
   void setNumberFormat(int32_t row, int32_t column, std::string_view code);
 
-  // (private members: the engine's own)
+  ~Sheet();
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+
+ private:
+  friend class Workbook;
+  friend struct EngineInternals;
+  Sheet(Workbook& book, std::string name, bool isWorksheet);
+
+  Workbook* book_;
+  std::string name_;
+  bool isWorksheet_;
+  std::unique_ptr<CellStore> cells_;
 };
 
 class Workbook {
@@ -69,7 +87,18 @@ class Workbook {
   // Writes the workbook in the format that the extension names.
   void saveAs(const std::string& path);
 
-  // (private members: the engine's own)
+ private:
+  friend class Application;
+  friend class Sheet;
+  friend struct EngineInternals;
+  Workbook(std::string name, std::string path);
+  void checkPosition(int position, std::string_view action) const;
+
+  std::string name_;
+  std::string path_;
+  bool date1904_ = false;
+  std::vector<std::unique_ptr<Sheet>> sheets_;
+  std::unique_ptr<FormatTable> formats_;
 };
 
 class Application {
@@ -88,7 +117,9 @@ class Application {
   // Closes every workbook. Nothing is saved.
   void quit();
 
-  // (private members: the engine's own)
+ private:
+  std::vector<std::unique_ptr<Workbook>> workbooks_;
+  int nextBookNumber_ = 1;
 };
 
 // Makes the application; tests put one in that fails.

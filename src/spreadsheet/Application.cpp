@@ -1,0 +1,69 @@
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/Failure.h"
+#include "spreadsheet/EngineInternals.h"
+#include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/WorkbookOpener.h"
+
+namespace gt::sheet {
+namespace {
+
+// Writing xlsx files and converting legacy formats need scratch files.
+void requireWritableTemporaryFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) throw Failure("The spreadsheet engine cannot start: there is no temporary folder");
+  std::string pattern = (folder / "glyphtrawl-probe-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    throw Failure("The spreadsheet engine cannot start: the temporary folder '" + folder.string() +
+                  "' is not writable");
+  }
+  close(fd);
+  unlink(pattern.c_str());
+}
+
+}  // namespace
+
+Application::Application() {
+  requireWritableTemporaryFolder();
+}
+
+Application::~Application() = default;
+
+Workbook& Application::open(const std::string& path, bool /*editable*/) {
+  // Files are always read without being changed, so "editable" needs nothing.
+  workbooks_.push_back(openWorkbook(path));
+  return *workbooks_.back();
+}
+
+Workbook& Application::add() {
+  auto book = EngineInternals::makeWorkbook("Book" + std::to_string(nextBookNumber_++), "");
+  EngineInternals::appendSheet(*book, "Sheet1", true);
+  workbooks_.push_back(std::move(book));
+  return *workbooks_.back();
+}
+
+int Application::workbookCount() const {
+  return static_cast<int>(workbooks_.size());
+}
+
+Workbook& Application::workbook(int position) {
+  if (position < 1 || position > workbookCount()) {
+    throw Failure("There is no workbook " + std::to_string(position) + " (" +
+                  std::to_string(workbookCount()) + " open)");
+  }
+  return *workbooks_[static_cast<std::size_t>(position - 1)];
+}
+
+void Application::quit() {
+  workbooks_.clear();
+}
+
+std::unique_ptr<Application> EngineFactory::create() {
+  return std::make_unique<Application>();
+}
+
+}  // namespace gt::sheet

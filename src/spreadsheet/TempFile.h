@@ -1,0 +1,44 @@
+#pragma once
+
+// Scratch files and folders that clean up after themselves.
+
+#include <string>
+
+namespace gt::sheet {
+
+// A new empty file with a unique name in folder, for writing a file that
+// replaces another only when complete. Removed when this ends unless kept.
+class TempFileBeside {
+ public:
+  // Throws gt::Failure (description begins with failurePrefix) when the
+  // folder takes no new file.
+  TempFileBeside(const std::string& target, const std::string& failurePrefix);
+  ~TempFileBeside();
+  TempFileBeside(const TempFileBeside&) = delete;
+  TempFileBeside& operator=(const TempFileBeside&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Renames the file over target; afterwards nothing is removed.
+  void renameOver(const std::string& target, const std::string& failurePrefix);
+
+ private:
+  std::string path_;
+  bool done_ = false;
+};
+
+// A private folder in the system's temporary folder, removed with all it
+// holds when this ends.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace gt::sheet
