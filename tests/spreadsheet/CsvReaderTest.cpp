@@ -1,0 +1,111 @@
+// Reading CSV files: delimiters, quoting, line ends, encodings, sheet name.
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "spreadsheet/Spreadsheet.h"
+
+namespace gt::sheet {
+namespace {
+
+using test::ScratchFolder;
+using test::writeFile;
+
+struct CsvCase {
+  std::string title;
+  std::string content;
+  // Expected texts of row 1 and row 2, columns 1..3.
+  std::vector<std::string> firstRow;
+  std::vector<std::string> secondRow;
+};
+
+class CsvReading : public testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvReading, ReadsEveryFieldAsTheTextWritten) {
+  ScratchFolder scratch;
+  const CsvCase& c = GetParam();
+  const std::string path = scratch.file("data.csv");
+  writeFile(path, c.content);
+  Application app;
+  Sheet& sheet = app.open(path).sheet(1);
+  for (int column = 1; column <= 3; ++column) {
+    EXPECT_EQ(sheet.text(1, column), c.firstRow[column - 1]) << c.title << " row 1 col " << column;
+    EXPECT_EQ(sheet.text(2, column), c.secondRow[column - 1]) << c.title << " row 2 col " << column;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvReading,
+    testing::Values(
+        CsvCase{"comma", "a,b,c\n1,2,3\n", {"a", "b", "c"}, {"1", "2", "3"}},
+        CsvCase{"numbers stay as written",
+                "0049,1.50,1E5\r\n-0,3-4,",
+                {"0049", "1.50", "1E5"},
+                {"-0", "3-4", ""}},
+        CsvCase{"semicolon", "a;b;c\n1,5;2;3", {"a", "b", "c"}, {"1,5", "2", "3"}},
+        CsvCase{"tab", "a\tb\tc\nx;y\t\tz", {"a", "b", "c"}, {"x;y", "", "z"}},
+        CsvCase{"comma wins", "a;b,c\n1;2,3", {"a;b", "c", ""}, {"1;2", "3", ""}},
+        CsvCase{
+            "quotes", "\"a,b\",\"say \"\"hi\"\"\",c\n", {"a,b", "say \"hi\"", "c"}, {"", "", ""}},
+        CsvCase{"line break in quotes",
+                "\"one\r\ntwo\",x\r\ny",
+                {"one\r\ntwo", "x", ""},
+                {"y", "", ""}},
+        CsvCase{"byte order mark",
+                "\xEF\xBB\xBFhead,\xC3\xA4\nz",
+                {"head", "\xC3\xA4", ""},
+                {"z", "", ""}},
+        CsvCase{"windows-1252 field",
+                "caf\xE9,\x80\n",
+                {"caf\xC3\xA9", "\xE2\x82\xAC", ""},
+                {"", "", ""}},
+        CsvCase{"carriage returns only", "a\rb\r", {"a", "", ""}, {"b", "", ""}},
+        CsvCase{
+            "quote inside an unquoted field", "5\" pipe,x\n", {"5\" pipe", "x", ""}, {"", "", ""}}),
+    [](const testing::TestParamInfo<CsvCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
+
+TEST(CsvFile, GivesOneWorksheetNamedAfterTheFile) {
+  ScratchFolder scratch;
+  struct {
+    std::string fileName;
+    std::string sheetName;
+  } cases[] = {
+      {"Sales 2024.csv", "Sales 2024"},
+      {"a[1]?.TXT", "a_1__"},
+      {"history.csv", "Sheet1"},
+      {"this name is far longer than thirty-one characters.csv", "this name is far longer than th"},
+  };
+  Application app;
+  for (const auto& c : cases) {
+    const std::string path = scratch.file(c.fileName);
+    writeFile(path, "x\n");
+    Workbook& book = app.open(path);
+    ASSERT_EQ(book.sheetCount(), 1);
+    EXPECT_EQ(book.sheet(1).name(), c.sheetName) << c.fileName;
+    EXPECT_EQ(book.name(), c.fileName);
+  }
+}
+
+TEST(CsvFile, EmptyFileGivesOneEmptySheet) {
+  ScratchFolder scratch;
+  writeFile(scratch.file("empty.csv"), "");
+  Application app;
+  Workbook& book = app.open(scratch.file("empty.csv"));
+  EXPECT_EQ(book.sheetCount(), 1);
+  EXPECT_EQ(book.sheet(1).lastRow(), 1);
+  EXPECT_EQ(book.sheet(1).text(1, 1), "");
+}
+
+TEST(CsvFile, TheUsedRangeCoversTheWrittenFields) {
+  ScratchFolder scratch;
+  writeFile(scratch.file("r.csv"), "a\n\n,,,d\n,,\n");
+  Application app;
+  Sheet& sheet = app.open(scratch.file("r.csv")).sheet(1);
+  EXPECT_EQ(sheet.lastRow(), 3);
+  EXPECT_EQ(sheet.lastColumn(), 4);
+}
+
+}  // namespace
+}  // namespace gt::sheet

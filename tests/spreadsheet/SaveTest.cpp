@@ -1,0 +1,191 @@
+// Saving: the format follows the extension, the file is replaced only when
+// complete, and what is saved reads back the same.
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "core/Failure.h"
+#include "spreadsheet/Spreadsheet.h"
+
+namespace gt::sheet {
+namespace {
+
+using test::readFile;
+using test::readZipPart;
+using test::ScratchFolder;
+using test::writeFile;
+
+// Sheets "Results" and "Sheet1" with numbers, texts, a text-format cell, a
+// formatted blank and a cell far out.
+Workbook& makeResults(Application& app) {
+  Workbook& book = app.add();
+  Sheet& results = book.addSheetBefore(1);
+  results.setName("Results");
+  results.setValue(1, 1, "123");
+  results.setValue(1, 2, "0049");
+  results.setValue(2, 1, "12.5");
+  results.setNumberFormat(2, 2, "@");
+  results.setValue(2, 2, "77");
+  results.setValue(3, 3, "Grüße \"quoted\", comma\nline");
+  results.setValue(40, 9, "far");
+  book.sheet(2).setValue(1, 1, "second");
+  return book;
+}
+
+void expectResultsCells(Workbook& book) {
+  ASSERT_EQ(book.sheetCount(), 2);
+  Sheet& results = book.sheet(1);
+  EXPECT_EQ(results.name(), "Results");
+  EXPECT_EQ(results.text(1, 1), "123");
+  EXPECT_EQ(results.text(1, 2), "0049");
+  EXPECT_EQ(results.text(2, 1), "12.5");
+  EXPECT_EQ(results.text(2, 2), "77");
+  EXPECT_EQ(results.text(3, 3), "Grüße \"quoted\", comma\nline");
+  EXPECT_EQ(results.lastRow(), 40);
+  EXPECT_EQ(results.lastColumn(), 9);
+  EXPECT_EQ(book.sheet(2).name(), "Sheet1");
+  EXPECT_EQ(book.sheet(2).text(1, 1), "second");
+}
+
+struct OoxmlSaveCase {
+  std::string fileName;
+  std::string contentType;
+};
+
+class OoxmlSaving : public testing::TestWithParam<OoxmlSaveCase> {};
+
+TEST_P(OoxmlSaving, WritesTheContentTypeOfTheExtensionAndReadsBack) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = makeResults(app);
+  const std::string path = scratch.file(GetParam().fileName);
+  book.saveAs(path);
+  EXPECT_EQ(book.name(), GetParam().fileName);
+  EXPECT_EQ(book.path(), path);
+  const std::string types = readZipPart(path, "[Content_Types].xml");
+  EXPECT_NE(
+      types.find("PartName=\"/xl/workbook.xml\" ContentType=\"" + GetParam().contentType + "\""),
+      std::string::npos)
+      << types;
+  expectResultsCells(app.open(path));
+  EXPECT_EQ(scratch.entries(), std::vector<std::string>{GetParam().fileName})
+      << "no scratch files left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, OoxmlSaving,
+    testing::Values(
+        OoxmlSaveCase{"out.xlsx",
+                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"},
+        OoxmlSaveCase{"OUT.XLSX",
+                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"},
+        OoxmlSaveCase{"out.xlsm", "application/vnd.ms-excel.sheet.macroEnabled.main+xml"},
+        OoxmlSaveCase{
+            "out.xltx",
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml"},
+        OoxmlSaveCase{"out.Xltm", "application/vnd.ms-excel.template.macroEnabled.main+xml"}));
+
+TEST(Saving, WritesNumbersAsNumbersTextsAsTextsAndTheTextFormat) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = makeResults(app);
+  const std::string path = scratch.file("cells.xlsx");
+  book.saveAs(path);
+  const std::string sheetXml = readZipPart(path, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheetXml.find(R"(<c r="A1"><v>123</v></c>)"), std::string::npos) << sheetXml;
+  EXPECT_NE(sheetXml.find(R"(<c r="B1" t="inlineStr"><is><t>0049</t></is></c>)"), std::string::npos)
+      << sheetXml;
+  const std::string styles = readZipPart(path, "xl/styles.xml");
+  EXPECT_NE(styles.find(R"(numFmtId="49")"), std::string::npos) << styles;
+}
+
+TEST(Saving, KeepsThe1904DateSystem) {
+  ScratchFolder scratch;
+  test::ZipParts parts =
+      test::ooxmlPackage(R"(<row r="1"><c r="A1" t="d"><v>2024-03-01</v></c></row>)");
+  parts["xl/workbook.xml"] =
+      R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><workbookPr date1904="true"/><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+  test::writeZip(scratch.file("in.xlsx"), parts);
+  Application app;
+  app.open(scratch.file("in.xlsx")).saveAs(scratch.file("out.xlsx"));
+  Workbook& reread = app.open(scratch.file("out.xlsx"));
+  EXPECT_TRUE(reread.date1904());
+  EXPECT_EQ(reread.sheet(1).text(1, 1), "43890");
+}
+
+TEST(Saving, WritesOneSheetAsCsvOfDisplayedTexts) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  Sheet& sheet = book.sheet(1);
+  sheet.setValue(1, 1, "a,b");
+  sheet.setValue(1, 3, "say \"hi\"");
+  sheet.setValue(3, 2, "0049");
+  sheet.setValue(3, 1, "12.5");
+  const std::string path = scratch.file("out.CSV");
+  book.saveAs(path);
+  EXPECT_EQ(readFile(path), "\xEF\xBB\xBF\"a,b\",,\"say \"\"hi\"\"\"\r\n,,\r\n12.5,0049,\r\n");
+  Sheet& reread = app.open(path).sheet(1);
+  EXPECT_EQ(reread.text(1, 1), "a,b");
+  EXPECT_EQ(reread.text(1, 3), "say \"hi\"");
+  EXPECT_EQ(reread.text(3, 2), "0049");
+}
+
+TEST(Saving, RefusedSaveLeavesTheOldFileAndNoScratchFile) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = makeResults(app);
+  const std::string old = scratch.file("old.csv");
+  writeFile(old, "old content");
+  try {
+    book.saveAs(old);
+    FAIL() << "two sheets were saved as CSV";
+  } catch (const Failure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("'old.csv'"), std::string::npos);
+    EXPECT_NE(std::string(failure.what()).find("one sheet"), std::string::npos) << failure.what();
+  }
+  EXPECT_EQ(readFile(old), "old content");
+  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"old.csv"});
+  EXPECT_EQ(book.name(), "Book1") << "a failed save keeps the old name";
+}
+
+TEST(Saving, FailsForUnknownExtensionsAndMissingFolders) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {scratch.file("out.foo"), "'.foo'"},          {scratch.file("noextension"), "no extension"},
+      {scratch.file("out.xlsb"), "'.xlsb'"},        {scratch.file("missing/out.xlsx"), "missing"},
+      {scratch.file("missing/out.csv"), "missing"},
+  };
+  for (const auto& c : cases) {
+    try {
+      book.saveAs(c.path);
+      ADD_FAILURE() << c.path << " was saved";
+    } catch (const Failure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(c.reason), std::string::npos) << failure.what();
+    }
+  }
+  EXPECT_TRUE(scratch.entries().empty());
+}
+
+TEST(Saving, ReplacesAnExistingFileWhole) {
+  ScratchFolder scratch;
+  Application app;
+  const std::string path = scratch.file("again.xlsx");
+  Workbook& first = app.add();
+  first.sheet(1).setValue(5, 5, "first");
+  first.saveAs(path);
+  Workbook& second = app.add();
+  second.sheet(1).setValue(1, 1, "second");
+  second.saveAs(path);
+  Sheet& reread = app.open(path).sheet(1);
+  EXPECT_EQ(reread.text(1, 1), "second");
+  EXPECT_EQ(reread.text(5, 5), "");
+}
+
+}  // namespace
+}  // namespace gt::sheet
