@@ -53,8 +53,8 @@ class UserTextSteps : public CellSteps {
 
 void runUserTextPass(int modeIndex, const std::string& s, sheet::Workbook& source,
                      ResultWorkbook& result, PassWindow& window, ReportSink& reports) {
-  std::u16string s16 = toUtf16(s);
-  UserTextSteps steps(ExtractionRule(modeIndex, s16, 0, OutputMode::SeparateFiles), std::move(s16));
+  const std::u16string s16 = toUtf16(s);
+  UserTextSteps steps(ExtractionRule(modeIndex, s16, 0, OutputMode::SeparateFiles), s16);
   runWorksheetPass(kRuleTable[modeIndex].procedureName, source, result, window, reports, steps);
 }
 
