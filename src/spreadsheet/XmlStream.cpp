@@ -17,11 +17,12 @@
 namespace gt::sheet {
 namespace {
 
-constexpr char kNamespaceSeparator = '\x01';
-
+// Names are matched by their local part, so the parser runs without
+// namespace processing (notably faster) and a prefix ("x:c") is cut off.
 std::string_view localName(const char* name) {
-  const char* mark = std::strrchr(name, kNamespaceSeparator);
-  return mark == nullptr ? std::string_view(name) : std::string_view(mark + 1);
+  const std::string_view whole(name);
+  const std::size_t colon = whole.rfind(':');
+  return colon == std::string_view::npos ? whole : whole.substr(colon + 1);
 }
 
 struct ParseState {
@@ -29,7 +30,6 @@ struct ParseState {
   XML_Parser parser;
   std::exception_ptr failure;
   std::string refusal;
-  std::vector<const char*> attributes;
 };
 
 void stopWith(ParseState& state, std::string refusal) {
@@ -50,15 +50,7 @@ void guarded(ParseState& state, Step step) {
 
 void onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto& state = *static_cast<ParseState*>(data);
-  guarded(state, [&] {
-    state.attributes.clear();
-    for (const XML_Char** at = attributes; *at != nullptr; at += 2) {
-      state.attributes.push_back(localName(at[0]).data());
-      state.attributes.push_back(at[1]);
-    }
-    state.attributes.push_back(nullptr);
-    state.handler->startElement(localName(name), state.attributes.data());
-  });
+  guarded(state, [&] { state.handler->startElement(localName(name), attributes); });
 }
 
 void onEnd(void* data, const XML_Char* name) {
@@ -90,10 +82,9 @@ struct ParserFree {
 }  // namespace
 
 void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler) {
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(
-      XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) throw Failure("Out of memory while reading '" + archive.fileName() + "'");
-  ParseState state{&handler, parser.get(), nullptr, {}, {}};
+  ParseState state{&handler, parser.get(), nullptr, {}};
   XML_SetUserData(parser.get(), &state);
   XML_SetElementHandler(parser.get(), onStart, onEnd);
   XML_SetCharacterDataHandler(parser.get(), onCharacters);
@@ -121,7 +112,7 @@ void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandl
 
 const char* findAttribute(const char** attributes, std::string_view name) {
   for (const char** at = attributes; *at != nullptr; at += 2) {
-    if (name == at[0]) return at[1];
+    if (localName(at[0]) == name) return at[1];
   }
   return nullptr;
 }

@@ -2,8 +2,8 @@
 
 // Streaming XML parsing of one zip part with expat, fed piece by piece.
 // Document type declarations and entities are refused, so no entity
-// expansion can blow up; element and attribute names arrive without their
-// namespace (the local name only).
+// expansion can blow up. Element names arrive without their namespace prefix
+// (the local name only); findAttribute matches attributes by local name.
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ namespace gt::sheet {
 class XmlHandler {
  public:
   virtual ~XmlHandler() = default;
-  // attributes: name, value, name, value, ..., nullptr (local names).
+  // attributes: name, value, name, value, ..., nullptr (as written).
   virtual void startElement(std::string_view name, const char** attributes) = 0;
   virtual void endElement(std::string_view name) = 0;
   virtual void characters(std::string_view text) = 0;

@@ -1,0 +1,142 @@
+// Reads every cell's displayed text of a large workbook, writes a result
+// per cell into a new workbook and saves it, and sets the time against two
+// baselines: unpacking the input with unzip, and libxlsxwriter writing as
+// many short strings in its constant-memory mode.
+
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/Spreadsheet.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time (user + system) of this process or of its finished
+// children; unlike wall time it does not grow when other work shares the
+// machine.
+double cpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long peakRssMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// The result of a cell: its text without the digits, as an extraction rule
+// would make it.
+void resultOf(const std::string& text, std::string& out) {
+  out.clear();
+  for (char c : text) {
+    if (c < '0' || c > '9') out += c;
+  }
+}
+
+double baselineUnzip(const std::string& input) {
+  const auto start = Clock::now();
+  const std::string command = "unzip -p '" + input + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "unzip failed\n");
+  return secondsSince(start);
+}
+
+double baselineWriter(const std::string& output, long cells) {
+  const auto start = Clock::now();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* workbook = workbook_new_opt(output.c_str(), &options);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Data");
+  const lxw_col_t columns = 20;
+  for (long i = 0; i < cells; ++i) {
+    worksheet_write_string(sheet, static_cast<lxw_row_t>(i / columns),
+                           static_cast<lxw_col_t>(i % columns), "item-x", nullptr);
+  }
+  workbook_close(workbook);
+  return secondsSince(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <input.xlsx> <scratch folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string input = argv[1];
+  const std::string scratch = argv[2];
+  try {
+    gt::sheet::Application app;
+    const double cpuAtStart = cpuSeconds(RUSAGE_SELF);
+    auto start = Clock::now();
+    gt::sheet::Workbook& source = app.open(input);
+    const double openSeconds = secondsSince(start);
+
+    start = Clock::now();
+    gt::sheet::Workbook& result = app.add();
+    long cells = 0;
+    std::string text;
+    std::string output;
+    std::vector<int32_t> columns;
+    for (gt::sheet::Sheet* sheet : source.worksheets()) {
+      gt::sheet::Sheet& target = result.addSheetBefore(1);
+      const int32_t lastRow = sheet->lastRow();
+      const int32_t lastColumn = sheet->lastColumn();
+      for (int32_t row = 1; row <= lastRow; ++row) {
+        for (int32_t column = 1; column <= lastColumn; ++column) {
+          sheet->text(row, column, text);
+          if (text.empty()) continue;
+          resultOf(text, output);
+          target.setValue(row, column, output);
+          ++cells;
+        }
+      }
+    }
+    const double passSeconds = secondsSince(start);
+
+    start = Clock::now();
+    result.saveAs(scratch + "/bench_result.xlsx");
+    const double saveSeconds = secondsSince(start);
+    const double ours = openSeconds + passSeconds + saveSeconds;
+    const long oursPeak = peakRssMegabytes();
+    const double oursCpu = cpuSeconds(RUSAGE_SELF) - cpuAtStart;
+
+    const double unzipSeconds = baselineUnzip(input);
+    const double unzipCpu = cpuSeconds(RUSAGE_CHILDREN);
+    const double writerCpuStart = cpuSeconds(RUSAGE_SELF);
+    const double writerSeconds = baselineWriter(scratch + "/bench_baseline.xlsx", cells);
+    const double writerCpu = cpuSeconds(RUSAGE_SELF) - writerCpuStart;
+    const double baseline = unzipSeconds + writerSeconds;
+
+    std::printf("cells                 %ld\n", cells);
+    std::printf("open                  %.3f s\n", openSeconds);
+    std::printf("read texts + setValue %.3f s\n", passSeconds);
+    std::printf("save                  %.3f s\n", saveSeconds);
+    std::printf("engine total          %.3f s  (%.0f cells/s)\n", ours, cells / ours);
+    std::printf("baseline unzip -p     %.3f s\n", unzipSeconds);
+    std::printf("baseline lxw write    %.3f s\n", writerSeconds);
+    std::printf("baseline total        %.3f s\n", baseline);
+    std::printf("ratio engine/baseline %.2f wall (goal <= 1.5)\n", ours / baseline);
+    std::printf("processor time        engine %.3f s, baseline %.3f s (unzip %.3f + lxw %.3f)\n",
+                oursCpu, unzipCpu + writerCpu, unzipCpu, writerCpu);
+    std::printf("ratio engine/baseline %.2f processor time\n", oursCpu / (unzipCpu + writerCpu));
+    std::printf("peak RSS (engine)     %ld MB (goal < 150)\n", oursPeak);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "failed: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}
