@@ -5,26 +5,41 @@
 
 namespace gt::sheet {
 
-DecimalDigits DecimalDigits::of(double value) {
-  DecimalDigits d;
-  value = std::fabs(value);
-  if (value == 0 || !std::isfinite(value)) return d;
-  // "d.dddddddddddddde+XXX": the first digit, 14 more, then the exponent.
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                              kMaxDigits - 1);
-  const char* p = buffer;
-  d.digits[0] = *p++;
+namespace {
+
+// Reads "d.ddde+XX" into digits and exponent.
+void readScientific(const char* p, const char* end, DecimalDigits& d) {
+  int n = 0;
+  d.digits[n++] = *p++;
   if (*p == '.') ++p;
-  int n = 1;
-  while (p < result.ptr && *p != 'e') d.digits[n++] = *p++;
+  while (p < end && *p != 'e' && n < DecimalDigits::kMaxDigits + 2) d.digits[n++] = *p++;
   d.count = n;
   ++p;  // 'e'
   bool negative = *p == '-';
   ++p;
   int exponent = 0;
-  while (p < result.ptr) exponent = exponent * 10 + (*p++ - '0');
+  while (p < end) exponent = exponent * 10 + (*p++ - '0');
   d.exponent = negative ? -exponent : exponent;
+}
+
+}  // namespace
+
+DecimalDigits DecimalDigits::of(double value) {
+  DecimalDigits d;
+  value = std::fabs(value);
+  if (value == 0 || !std::isfinite(value)) return d;
+  char buffer[32];
+  // The shortest form that reads back as the same double is the 15-digit
+  // rounding whenever it has at most 15 digits (typed values mostly do), and
+  // it is much cheaper to make than a fixed precision.
+  auto shortest =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  readScientific(buffer, shortest.ptr, d);
+  if (d.count > kMaxDigits) {
+    auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific, kMaxDigits - 1);
+    readScientific(buffer, rounded.ptr, d);
+  }
   d.trimTrailingZeros();
   return d;
 }
