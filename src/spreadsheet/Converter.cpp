@@ -265,10 +265,14 @@ std::string convertWithLibreOffice(const std::string& source, const std::string&
                               timeLimit,
                               "Cannot open '" + fs::path(source).filename().string() + "': ",
                               "LibreOffice is needed to read this format and is not installed"};
-  const TempDir work("glyphtrawl-convert");
-  const std::string produced = convertInside(work, conversion);
   const std::string result =
       (fs::path(outDir) / (fs::path(source).stem().string() + "." + extension)).string();
+  std::error_code error;
+  if (fs::equivalent(source, result, error)) {
+    fail(conversion, "the converted file would take the place of the file itself");
+  }
+  const TempDir work("glyphtrawl-convert");
+  const std::string produced = convertInside(work, conversion);
   try {
     moveFile(produced, result);
   } catch (const fs::filesystem_error& error) {

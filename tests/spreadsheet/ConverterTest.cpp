@@ -272,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST_F(ConverterTest, ConversionNeverReplacesItsOwnSource) {
+  writeFake(std::string(kRecordArguments) + kConvertByCopy);
+  const std::string source = document("book.ods", "the user's workbook");
+  try {
+    convertWithLibreOffice(source, "ODS", base_.file("documents"), std::chrono::seconds(30));
+    ADD_FAILURE() << "the conversion did not fail";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "Cannot open 'book.ods': the converted file would take the place of the file "
+                 "itself");
+  }
+  EXPECT_EQ(readTextFile(source), "the user's workbook");
+  EXPECT_FALSE(fs::exists(base_.file("arguments.txt")));
+}
+
 TEST_F(ConverterTest, UnreadableSourceFailsBeforeLibreOfficeRuns) {
   writeFake(kRecordArguments);
   EXPECT_EQ(convertFailure(base_.file("documents/absent.xls"))
