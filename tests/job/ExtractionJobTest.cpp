@@ -1,0 +1,376 @@
+#include "job/ExtractionJob.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JobFakes.h"
+#include "JobTestSupport.h"
+#include "core/ApplicationTitle.h"
+#include "core/Failure.h"
+#include "spreadsheet/Instance.h"
+
+namespace gt {
+namespace {
+
+using namespace gt::testing;
+namespace fs = std::filesystem;
+
+constexpr char kFolderMissing[] = "Folder does not exist. Please select another folder.";
+constexpr char kNotInstalledForFeature[] =
+    "Excel is not installed on this computer. You need to have it installed to use this feature.";
+
+class CountingFactory : public sheet::ApplicationFactory {
+ public:
+  std::unique_ptr<sheet::Application> create() override {
+    ++created;
+    if (fails) throw Failure("The spreadsheet engine cannot start here");
+    return std::make_unique<sheet::Application>();
+  }
+  bool fails = false;
+  int created = 0;
+};
+
+class Job : public ::testing::Test {
+ protected:
+  Job() { window.folderText = out.path().string(); }
+
+  // A workbook in the input folder with one sheet "Data".
+  std::string input(const std::string& name, const std::vector<CellText>& cells) {
+    const std::string path = in / name;
+    writeWorkbook(path, {{"Data", cells}});
+    return path;
+  }
+
+  void start() {
+    ExtractionJob job(JobServices{window, dialogs, reports, factory, [this] { return running; }});
+    job.onResultSaved([this](const std::string& path) { saved.push_back(path); });
+    job.PushButton7_Click();
+    EXPECT_FALSE(job.isExtracting());
+  }
+
+  int reportsAt(int line, const std::string& fragment = "") const {
+    const std::string where =
+        "in Glyphtrawl2021/08/31.Form1.PushButton7_Click at line " + std::to_string(line) + "\r\r";
+    int count = 0;
+    for (const std::string& report : reports.reports) {
+      if (report.find(where) != std::string::npos && report.find(fragment) != std::string::npos) {
+        ++count;
+      }
+    }
+    return count;
+  }
+
+  TemporaryFolder in;
+  TemporaryFolder out;
+  ScriptedJobWindow window;
+  ScriptedDialogs dialogs;
+  RecordingReportSink reports;
+  CountingFactory factory;
+  bool running = false;
+  std::vector<std::string> saved;
+};
+
+TEST_F(Job, EmptyListDoesNothingVisible) {
+  running = true;
+  start();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(factory.created, 0);
+  EXPECT_TRUE(window.progressValues.empty());
+  EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+TEST_F(Job, MissingOutputFolderIsRefusedBeforeTheRunningInstanceWarning) {
+  running = true;
+  window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  window.folderText = out / "missing";
+  start();
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{kFolderMissing});
+  EXPECT_EQ(dialogs.messages[0].title, applicationTitle());
+  EXPECT_EQ(factory.created, 0);
+  EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(Job, BesideTheSourceTheFolderTextIsNotExamined) {
+  window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  window.option3 = false;
+  window.option4 = true;
+  window.folderText = "";
+  start();
+  EXPECT_EQ(saved, std::vector<std::string>{in / "A_Extracted.xlsx"});
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+}
+
+TEST_F(Job, DeclinedRunningInstanceWarningEndsTheJobBeforeAnythingIsMade) {
+  running = true;
+  dialogs.yesNoAnswer = Answer::No;
+  window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  start();
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{sheet::kExcelOpenWarning});
+  EXPECT_EQ(factory.created, 0);
+  EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+TEST_F(Job, AcceptedRunningInstanceWarningGoesOn) {
+  running = true;
+  window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  start();
+  EXPECT_EQ(dialogs.messageTexts(), (std::vector<std::string>{sheet::kExcelOpenWarning, "Done."}));
+  EXPECT_EQ(saved.size(), 1U);
+}
+
+TEST_F(Job, NoEngineShowsBothMessagesAndNothingElse) {
+  factory.fails = true;
+  window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  start();
+  EXPECT_EQ(dialogs.messageTexts(),
+            (std::vector<std::string>{sheet::kExcelNotInstalledMessage, kNotInstalledForFeature}));
+  EXPECT_TRUE(saved.empty());
+  EXPECT_TRUE(window.progressValues.empty());
+}
+
+// Three files into the chosen folder: one result each, named after its
+// source, holding only its result sheets; progress before each file, then the
+// reset, the pointer and "Done.".
+TEST_F(Job, SeparateFilesIntoTheChosenFolder) {
+  window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{2, 2, "b22"}}),
+                  input("C.xlsx", {{3, 3, "c333"}})};
+  start();
+  EXPECT_EQ(saved, (std::vector<std::string>{out / "A_Extracted.xlsx", out / "B_Extracted.xlsx",
+                                             out / "C_Extracted.xlsx"}));
+  EXPECT_EQ(readWorkbook(out / "A_Extracted.xlsx"),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbook(out / "C_Extracted.xlsx"),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{3, 3, "333"}})}}));
+  EXPECT_EQ(window.progressValues, (std::vector<int>{33, 66, 100, 0}));
+  EXPECT_EQ(window.progressTexts.front(), "Processing: A.xlsx");
+  EXPECT_EQ(window.progressTexts.back(), "Progress Bar");
+  EXPECT_EQ(window.busy, (std::vector<bool>{true, true, true, false}));
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "Done.");
+  EXPECT_EQ(dialogs.messages[0].buttons, Buttons::Ok);
+  EXPECT_EQ(dialogs.messages[0].icon, Icon::None);
+  EXPECT_EQ(dialogs.messages[0].title, applicationTitle());
+  EXPECT_TRUE(reports.reports.empty());
+}
+
+struct SaveChoice {
+  const char* label;
+  bool option3;
+  bool option4;
+  bool intoChosenFolder;
+};
+
+void PrintTo(const SaveChoice& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class SavePlace : public Job, public ::testing::WithParamInterface<SaveChoice> {};
+
+// The combined file takes the first listed file's extension and collects the
+// sheets of every file, the last file's first; the blank sheet is gone.
+TEST_P(SavePlace, CombinedFile) {
+  window.option1 = false;
+  window.option2 = true;
+  window.option3 = GetParam().option3;
+  window.option4 = GetParam().option4;
+  window.files = {input("Jan.xlsx", {{1, 1, "j1"}}), input("Feb.xlsx", {{2, 1, "f2"}})};
+  start();
+  const std::string combined = (GetParam().intoChosenFolder ? out : in) / "combined.xlsx";
+  EXPECT_EQ(saved, std::vector<std::string>{combined});
+  EXPECT_EQ(readWorkbook(combined),
+            (std::vector<SavedSheet>{{"Feb_Data", contentsOf({{2, 1, "2"}})},
+                                     {"Jan_Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_P(SavePlace, SeparateFiles) {
+  window.option3 = GetParam().option3;
+  window.option4 = GetParam().option4;
+  window.files = {input("Jan.xlsx", {{1, 1, "j1"}})};
+  start();
+  EXPECT_EQ(saved, std::vector<std::string>{(GetParam().intoChosenFolder ? out : in) /
+                                            "Jan_Extracted.xlsx"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SavePlace,
+                         ::testing::Values(SaveChoice{"ChosenFolder", true, false, true},
+                                           SaveChoice{"BesideSource", false, true, false},
+                                           SaveChoice{"NeitherMeansBeside", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+struct AnswerCase {
+  const char* label;
+  int rule;
+  std::string answer;
+  std::string expectedA1;  // empty: no extraction ran
+  int reportLine;          // 0: no report
+  std::string reportText;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class ParameterAnswer : public Job, public ::testing::WithParamInterface<AnswerCase> {};
+
+// Whatever the answer, every file is opened and its output saved; a rule runs
+// only with a usable answer, and a count that does not convert is reported
+// for each file at the call.
+TEST_P(ParameterAnswer, DecidesWhetherTheRuleRuns) {
+  const AnswerCase& c = GetParam();
+  window.rule = c.rule;
+  dialogs.answer = c.answer;
+  window.files = {input("A.xlsx", {{1, 1, "ABCDEF"}}), input("B.xlsx", {{1, 1, "ABCDEF"}})};
+  start();
+  ASSERT_EQ(dialogs.prompts.size(), 1U);
+  EXPECT_EQ(dialogs.promptTitles[0], applicationTitle());
+  EXPECT_EQ(dialogs.promptDefaults[0], "");
+  ASSERT_EQ(saved.size(), 2U);
+  const std::vector<SavedSheet> result = readWorkbook(out / "B_Extracted.xlsx");
+  if (c.expectedA1.empty()) {
+    EXPECT_EQ(result, (std::vector<SavedSheet>{{"Sheet1", {}}}));
+  } else {
+    EXPECT_EQ(result, (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, c.expectedA1}})}}));
+  }
+  if (c.reportLine != 0) {
+    EXPECT_EQ(reportsAt(c.reportLine, c.reportText), 2);
+    EXPECT_EQ(reports.reports.size(), 2U);
+  } else {
+    EXPECT_TRUE(reports.reports.empty());
+  }
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, ParameterAnswer,
+                         ::testing::Values(AnswerCase{"TextCancelled", 4, "", "", 0, ""},
+                                           AnswerCase{"TextGiven", 5, "C", "DEF", 0, ""},
+                                           AnswerCase{"CountCancelled", 7, "", "", 0, ""},
+                                           AnswerCase{"CountZero", 7, "0", "", 0, ""},
+                                           AnswerCase{"CountNegative", 8, "-3", "", 0, ""},
+                                           AnswerCase{"CountNotANumber", 9, "abc", "", 0, ""},
+                                           AnswerCase{"HalfRoundsDown", 7, "2.5", "AB", 0, ""},
+                                           AnswerCase{"HalfRoundsUp", 7, "3.5", "ABCD", 0, ""},
+                                           AnswerCase{"BlanksAroundCount", 10, " 2 ", "AB", 0, ""},
+                                           AnswerCase{"TrailingText", 7, "12abc", "", 234,
+                                                      "Type mismatch"},
+                                           AnswerCase{"TooLarge", 8, "40000", "", 240, "Overflow"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Job, PromptTextsFollowTheRule) {
+  const std::vector<std::pair<int, std::string>> expected = {
+      {4, "Enter text or characters to extract: "}, {6, "Enter text or characters to extract: "},
+      {7, "Enter number of first characters: "},    {8, "Enter number of last characters: "},
+      {9, "Enter numeric position of character: "}, {10, "Enter numeric position of character: "}};
+  window.files = {input("A.xlsx", {{1, 1, "a"}})};
+  for (const auto& [rule, prompt] : expected) {
+    window.rule = rule;
+    dialogs.prompts.clear();
+    start();
+    EXPECT_EQ(dialogs.prompts, std::vector<std::string>{prompt}) << rule;
+  }
+  window.rule = 3;
+  dialogs.prompts.clear();
+  start();
+  EXPECT_TRUE(dialogs.prompts.empty());
+}
+
+class FailingOpen : public Job, public ::testing::WithParamInterface<bool> {};
+
+// A listed file that is no workbook is reported and skipped; no other
+// workbook stands in for it and the other files are done as usual.
+TEST_P(FailingOpen, IsReportedAndSkipped) {
+  const bool combined = GetParam();
+  window.option1 = !combined;
+  window.option2 = combined;
+  const std::string broken = in / "Broken.xlsx";
+  std::ofstream(broken) << "not a workbook";
+  window.files = {input("A.xlsx", {{1, 1, "a1"}}), broken, input("C.xlsx", {{1, 1, "c3"}})};
+  start();
+  EXPECT_EQ(reportsAt(192), 1);
+  EXPECT_EQ(reports.reports.size(), 1U);
+  if (combined) {
+    EXPECT_EQ(saved, std::vector<std::string>{out / "combined.xlsx"});
+    EXPECT_EQ(readWorkbook(out / "combined.xlsx"),
+              (std::vector<SavedSheet>{{"C_Data", contentsOf({{1, 1, "3"}})},
+                                       {"A_Data", contentsOf({{1, 1, "1"}})}}));
+  } else {
+    EXPECT_EQ(saved,
+              (std::vector<std::string>{out / "A_Extracted.xlsx", out / "C_Extracted.xlsx"}));
+    EXPECT_FALSE(fs::exists(out / "Broken_Extracted.xlsx"));
+  }
+  EXPECT_EQ(fileBytes(broken), "not a workbook");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, FailingOpen, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Combined" : "Separate"; });
+
+TEST_F(Job, ReadOnlyOldOutputIsReplaced) {
+  const std::string old = out / "A_Extracted.xlsx";
+  std::ofstream(old) << "old result";
+  fs::permissions(old, fs::perms::owner_read | fs::perms::group_read);
+  window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  start();
+  EXPECT_EQ(saved, std::vector<std::string>{old});
+  EXPECT_EQ(readWorkbook(old), (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+}
+
+// Book.xlsx and Book_Extracted.xlsx listed together beside each other: the
+// second is an input, so the first one's result must not replace it.
+TEST_F(Job, AnOutputThatIsAListedInputIsNeitherDeletedNorOverwritten) {
+  window.option3 = false;
+  window.option4 = true;
+  const std::string book = input("Book.xlsx", {{1, 1, "b1"}});
+  const std::string alsoInput = input("Book_Extracted.xlsx", {{1, 1, "e2"}});
+  const std::string before = fileBytes(alsoInput);
+  window.files = {book, alsoInput};
+  start();
+  EXPECT_EQ(fileBytes(alsoInput), before);
+  ASSERT_EQ(reportsAt(264), 1);
+  EXPECT_NE(reports.reports[0].find(alsoInput), std::string::npos);
+  EXPECT_EQ(saved, std::vector<std::string>{in / "Book_Extracted_Extracted.xlsx"});
+}
+
+TEST_F(Job, ACombinedOutputThatIsAListedInputIsNeitherDeletedNorOverwritten) {
+  window.option1 = false;
+  window.option2 = true;
+  const std::string listedCombined = out / "combined.xlsx";
+  writeWorkbook(listedCombined, {{"Data", {{1, 1, "k1"}}}});
+  const std::string before = fileBytes(listedCombined);
+  window.files = {input("A.xlsx", {{1, 1, "a1"}}), listedCombined};
+  start();
+  EXPECT_EQ(fileBytes(listedCombined), before);
+  EXPECT_EQ(reportsAt(278, listedCombined), 1);
+  EXPECT_TRUE(saved.empty());
+}
+
+// The user acts while the job lets events run: a second click is ignored, and
+// changed options, rule and list do not reach the running job.
+TEST_F(Job, WhileRunningASecondClickIsIgnoredAndChangesWaitForTheNextJob) {
+  window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{1, 1, "b2"}})};
+  ExtractionJob job(JobServices{window, dialogs, reports, factory, [] { return false; }});
+  job.onResultSaved([this](const std::string& path) { saved.push_back(path); });
+  int clicksDuringJob = 0;
+  window.onEvents = [&] {
+    EXPECT_TRUE(job.isExtracting());
+    ++clicksDuringJob;
+    job.PushButton7_Click();
+    window.option1 = false;
+    window.option2 = true;
+    window.rule = 0;
+    window.files.push_back(in / "Late.xlsx");
+  };
+  job.PushButton7_Click();
+  EXPECT_GT(clicksDuringJob, 0);
+  EXPECT_EQ(saved, (std::vector<std::string>{out / "A_Extracted.xlsx", out / "B_Extracted.xlsx"}));
+  EXPECT_EQ(readWorkbook(out / "B_Extracted.xlsx"),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "2"}})}}));
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+}
+
+}  // namespace
+}  // namespace gt

@@ -1,0 +1,92 @@
+#pragma once
+
+// Scripted stand-ins for the window, the dialogs and the report sink of a job.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Dialogs.h"
+#include "core/ReportSink.h"
+#include "job/JobWindow.h"
+
+namespace gt::testing {
+
+class ScriptedJobWindow : public JobWindow {
+ public:
+  bool separateFilesSelected() override { return option1; }
+  bool combinedFileSelected() override { return option2; }
+  void setProgressText(const std::string& text) override { progressTexts.push_back(text); }
+  void refresh() override {}
+  void processEvents() override {
+    if (onEvents) onEvents();
+  }
+  int ruleIndex() override { return rule; }
+  bool saveToFolderSelected() override { return option3; }
+  bool saveBesideSourceSelected() override { return option4; }
+  std::string outputFolderText() override { return folderText; }
+  int fileCount() override { return static_cast<int>(files.size()); }
+  std::string fileText(int position) override {
+    return files.at(static_cast<std::size_t>(position - 1));
+  }
+  void setProgressValue(int value) override { progressValues.push_back(value); }
+  void setBusy(bool isBusy) override { busy.push_back(isBusy); }
+
+  int rule = 1;
+  bool option1 = true;
+  bool option2 = false;
+  bool option3 = true;
+  bool option4 = false;
+  std::string folderText;
+  std::vector<std::string> files;
+  // Runs whenever the job lets events run: the user acting during a job.
+  std::function<void()> onEvents;
+
+  std::vector<std::string> progressTexts;
+  std::vector<int> progressValues;
+  std::vector<bool> busy;
+};
+
+struct ShownMessage {
+  std::string text;
+  Buttons buttons;
+  Icon icon;
+  std::string title;
+};
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  Answer messageBox(const std::string& text, Buttons buttons, Icon icon,
+                    const std::string& title) override {
+    messages.push_back({text, buttons, icon, title});
+    return buttons == Buttons::YesNo ? yesNoAnswer : Answer::Ok;
+  }
+  std::string inputBox(const std::string& prompt, const std::string& title,
+                       const std::string& defaultAnswer) override {
+    prompts.push_back(prompt);
+    promptTitles.push_back(title);
+    promptDefaults.push_back(defaultAnswer);
+    return answer;
+  }
+
+  std::vector<std::string> messageTexts() const {
+    std::vector<std::string> texts;
+    for (const ShownMessage& message : messages) texts.push_back(message.text);
+    return texts;
+  }
+
+  Answer yesNoAnswer = Answer::Yes;
+  std::string answer;
+  std::vector<ShownMessage> messages;
+  std::vector<std::string> prompts;
+  std::vector<std::string> promptTitles;
+  std::vector<std::string> promptDefaults;
+};
+
+class RecordingReportSink : public ReportSink {
+ public:
+  void showReport(const std::string& message) override { reports.push_back(message); }
+  std::vector<std::string> reports;
+};
+
+}  // namespace gt::testing
