@@ -1,5 +1,7 @@
 #include "spreadsheet/Spreadsheet.h"
 
+#include <cstring>
+
 #include "core/Failure.h"
 #include "spreadsheet/CellReference.h"
 #include "spreadsheet/CellStore.h"
@@ -116,7 +118,19 @@ void Sheet::setNumberFormat(int32_t row, int32_t column, std::string_view code) 
   if (!isWorksheet_) throw Failure("Sheet '" + name_ + "' is not a worksheet and has no cells");
   const uint16_t id = book_->formats_->define(code);
   if (id == 0 && cells_->find(row, column) == nullptr) return;
-  cells_->findOrAdd(row, column).formatId = id;
+  CellRecord& cell = cells_->findOrAdd(row, column);
+  cell.formatId = id;
+  if (cell.flags & CellRecord::kStoredDisplayText) {
+    // The text the file stored belongs to the old format; the value is
+    // shown through the new one from now on.
+    cell.flags = 0;
+    if (cell.kind == CellKind::Number || cell.kind == CellKind::Boolean) {
+      const std::string_view stored = cells_->strings().get(cell.text);
+      double number = 0;
+      std::memcpy(&number, stored.data(), sizeof number);
+      cell.number = number;
+    }
+  }
 }
 
 }  // namespace gt::sheet
