@@ -27,8 +27,14 @@ constexpr int64_t kMaxColumns = 16384;
 // A few bytes of XML can repeat one cell over a whole sheet; past this many
 // cells a file is refused rather than left to exhaust memory.
 constexpr int64_t kMaxCellsPerWorkbook = 100'000'000;
+// Repeated cells copy their texts; past this many bytes of copies a file
+// is refused for the same reason.
+constexpr int64_t kMaxRepeatedTextBytes = int64_t{1} << 30;
 // text:s text:c="n" writes n spaces; no cell can show more than this.
 constexpr int64_t kMaxSpaceRun = 32767;
+// A cell's text beyond this is a file made to exhaust memory (a spreadsheet
+// cell holds at most 32767 characters).
+constexpr size_t kMaxCellTextBytes = size_t{16} << 20;
 constexpr int kChunkSize = 64 * 1024;
 constexpr char kNamespaceSeparator = '|';
 
@@ -136,6 +142,7 @@ class ContentHandler {
   void endRow();
   void emitRow(int64_t repeat);
   void appendDisplay(char c, int64_t count);
+  void checkCellTextSize() const;
   void advanceColumn(int64_t count);
   int64_t repeatOf(const XML_Char** attributes, std::string_view local);
   [[noreturn]] void fail(const std::string& reason) const;
@@ -165,6 +172,7 @@ class ContentHandler {
   size_t paragraphStart_ = 0;
   bool lastWasCollapsibleSpace_ = false;
   int64_t emittedCells_ = 0;
+  int64_t repeatedTextBytes_ = 0;
 };
 
 void ContentHandler::fail(const std::string& reason) const {
@@ -238,6 +246,14 @@ void ContentHandler::startInCell(Tag tag, const XML_Char** attributes) {
 void ContentHandler::appendDisplay(char c, int64_t count) {
   cell_->display.append(static_cast<size_t>(count), c);
   lastWasCollapsibleSpace_ = false;
+  checkCellTextSize();
+}
+
+void ContentHandler::checkCellTextSize() const {
+  if (cell_->display.size() > kMaxCellTextBytes) {
+    fail("sheet '" + sheetName_ + "' has a cell whose text is longer than " +
+         std::to_string(kMaxCellTextBytes >> 20) + " MiB");
+  }
 }
 
 void ContentHandler::characters(std::string_view data) {
@@ -255,6 +271,7 @@ void ContentHandler::characters(std::string_view data) {
       lastWasCollapsibleSpace_ = true;
     }
   }
+  checkCellTextSize();
 }
 
 void ContentHandler::startTable(const XML_Char** attributes) {
@@ -372,11 +389,25 @@ void ContentHandler::emitRow(int64_t repeat) {
     fail("sheet '" + sheetName_ + "' has a cell beyond row " + std::to_string(kMaxRows));
   }
   int64_t cellsPerRow = 0;
-  for (size_t i = 0; i < rowCellCount_; ++i) cellsPerRow += rowCells_[i].repeat;
+  int64_t textBytesOnce = 0;
+  int64_t textBytesPerRow = 0;
+  for (size_t i = 0; i < rowCellCount_; ++i) {
+    const PendingCell& cell = rowCells_[i];
+    const auto bytes = static_cast<int64_t>(cell.value.size() + cell.display.size());
+    cellsPerRow += cell.repeat;
+    textBytesOnce += bytes;
+    textBytesPerRow += bytes * cell.repeat;
+  }
   if (cellsPerRow * repeat > kMaxCellsPerWorkbook - emittedCells_) {
     fail("it repeats its cells to more than " + std::to_string(kMaxCellsPerWorkbook) + " cells");
   }
+  const int64_t copiedBytes = textBytesPerRow * repeat - textBytesOnce;
+  if (copiedBytes > kMaxRepeatedTextBytes - repeatedTextBytes_) {
+    fail("it repeats its texts to more than " + std::to_string(kMaxRepeatedTextBytes >> 20) +
+         " MiB");
+  }
   emittedCells_ += cellsPerRow * repeat;
+  repeatedTextBytes_ += copiedBytes;
   ReadCell out;
   for (int64_t r = 0; r < repeat; ++r) {
     out.row = static_cast<int32_t>(nextRow_ + r + 1);

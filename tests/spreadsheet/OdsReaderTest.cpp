@@ -381,6 +381,22 @@ INSTANTIATE_TEST_SUITE_P(
                               R"( table:number-columns-repeated="16384"/>)",
                               R"(table:number-rows-repeated="1048576")")),
                     "more than 100000000 cells"},
+        RefusalCase{"long text repeated over many cells",
+                    sheet(row(R"(<table:table-cell office:value-type="string")"
+                              R"( table:number-columns-repeated="16384"><text:p>)"
+                              R"(<text:s text:c="32767"/></text:p></table:table-cell>)",
+                              R"(table:number-rows-repeated="2")")),
+                    "repeats its texts to more than 1024 MiB"},
+        RefusalCase{"cell text made of endless spaces",
+                    sheet(row("<table:table-cell><text:p>" +
+                              [] {
+                                std::string spaces;
+                                for (int i = 0; i < 600; ++i)
+                                  spaces += R"(<text:s text:c="32767"/>)";
+                                return spaces;
+                              }() +
+                              "</text:p></table:table-cell>")),
+                    "a cell whose text is longer than 16 MiB"},
         RefusalCase{"repeat count that is not a number",
                     sheet(row(textCell("x"), R"(table:number-rows-repeated="many")")),
                     "the file is damaged"}),
