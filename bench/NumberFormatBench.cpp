@@ -4,8 +4,10 @@
 // formatted value for a few typical codes.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <random>
 #include <string>
@@ -21,7 +23,15 @@ struct Workload {
   const char* code;
   double low;
   double high;
+  // Typed values have few decimals; computed ones carry all 17 digits.
+  bool computed = false;
 };
+
+double threadCpuNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
 
 }  // namespace
 
@@ -40,6 +50,8 @@ void operator delete(void* p, std::size_t) noexcept {
 int main() {
   const Workload workloads[] = {
       {"General", -1e6, 1e6},
+      {"General", -1e6, 1e6, true},
+      {"0.00", -1e6, 1e6, true},
       {"0.00", -1e6, 1e6},
       {"#,##0.00_);[Red](#,##0.00)", -1e7, 1e7},
       {"0.00%", -1, 1},
@@ -55,14 +67,21 @@ int main() {
   std::mt19937_64 random(11);
   std::string out;
   out.reserve(256);
-  std::printf("%-70s %10s %12s\n", "code", "ns/value", "allocs/value");
+  // CPU time is the figure to read on a shared machine; wall time includes
+  // waiting for a core.
+  std::printf("%-62s %9s %12s %13s %12s\n", "code", "values", "cpu ns/value", "wall ns/value",
+              "allocs/value");
   for (const Workload& w : workloads) {
     std::uniform_real_distribution<double> pick(w.low, w.high);
     std::vector<double> values(kValues);
-    for (double& v : values) v = pick(random);
+    for (double& v : values) {
+      v = pick(random);
+      if (!w.computed) v = std::round(v * 10000) / 10000;
+    }
     const gt::sheet::NumberFormat& format = gt::sheet::numberFormatFor(w.code);
     std::size_t checksum = 0;
     unsigned long long allocationsBefore = allocationCount;
+    double cpuStart = threadCpuNanoseconds();
     auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < kRounds; ++round) {
       for (double v : values) {
@@ -74,8 +93,10 @@ int main() {
     auto elapsed = std::chrono::steady_clock::now() - start;
     double count = static_cast<double>(kValues) * kRounds;
     double ns = std::chrono::duration<double, std::nano>(elapsed).count() / count;
+    double cpuNs = (threadCpuNanoseconds() - cpuStart) / count;
     double allocations = static_cast<double>(allocationCount - allocationsBefore) / count;
-    std::printf("%-70s %10.1f %12.3f  (%zu chars)\n", w.code, ns, allocations, checksum);
+    std::printf("%-62s %9s %12.1f %13.1f %12.3f  (%zu chars)\n", w.code,
+                w.computed ? "computed" : "typed", cpuNs, ns, allocations, checksum);
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace gt::sheet {
 
@@ -29,6 +30,14 @@ DecimalDigits DecimalDigits::of(double value) {
   value = std::fabs(value);
   if (value == 0 || !std::isfinite(value)) return d;
   char buffer[32];
+  if (value < std::numeric_limits<double>::min()) {
+    // Subnormals carry fewer bits, so their shortest form says less.
+    auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific, kMaxDigits - 1);
+    readScientific(buffer, rounded.ptr, d);
+    d.trimTrailingZeros();
+    return d;
+  }
   // The shortest form that reads back as the same double is the 15-digit
   // rounding whenever it has at most 15 digits (typed values mostly do), and
   // it is much cheaper to make than a fixed precision.
@@ -36,9 +45,20 @@ DecimalDigits DecimalDigits::of(double value) {
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   readScientific(buffer, shortest.ptr, d);
   if (d.count > kMaxDigits) {
-    auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::scientific, kMaxDigits - 1);
-    readScientific(buffer, rounded.ptr, d);
+    // 16 or 17 digits: rounding them to 15 gives the same digits as rounding
+    // the exact binary value unless the dropped part is within a unit or two
+    // of one half; only then is the slow exact rounding needed.
+    char sixteenth = d.digits[kMaxDigits];
+    char seventeenth = d.count > kMaxDigits + 1 ? d.digits[kMaxDigits + 1] : '0';
+    bool nearHalf =
+        (sixteenth == '4' && seventeenth >= '7') || (sixteenth == '5' && seventeenth <= '3');
+    if (nearHalf) {
+      auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::scientific, kMaxDigits - 1);
+      readScientific(buffer, rounded.ptr, d);
+    } else {
+      d.keepLeading(kMaxDigits);
+    }
   }
   d.trimTrailingZeros();
   return d;
