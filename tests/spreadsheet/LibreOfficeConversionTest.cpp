@@ -95,7 +95,13 @@ void expectCells(const RecordedSheet& sheet, const std::vector<ExpectedCell>& ex
   }
 }
 
+void skipWithoutLibreOffice() {
+  if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+}
+
 TEST(LibreOfficeOdsTest, ReadsWhatLibreOfficeWrites) {
+  skipWithoutLibreOffice();
+  if (::testing::Test::IsSkipped()) return;
   const TempDir folder("libreoffice-ods-test");
   const std::string xlsx = folder.file("sample.xlsx");
   writeSampleWorkbook(xlsx);
@@ -144,6 +150,8 @@ TEST(LibreOfficeOdsTest, ReadsWhatLibreOfficeWrites) {
 // Saving as .xls goes through LibreOffice; the .xls is then opened the way
 // the engine opens legacy files: converted by LibreOffice again.
 TEST(LibreOfficeConverterTest, XlsRoundTrip) {
+  skipWithoutLibreOffice();
+  if (::testing::Test::IsSkipped()) return;
   const TempDir folder("libreoffice-xls-test");
   const std::string xlsx = folder.file("sample.xlsx");
   writeSampleWorkbook(xlsx);
