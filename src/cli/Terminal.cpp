@@ -1,0 +1,74 @@
+#include "cli/Terminal.h"
+
+#include <unistd.h>
+
+namespace gt::cli {
+namespace {
+
+// Redrawing more often than this only costs time.
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+// The text shown while no job runs.
+constexpr std::string_view kIdleText = "Progress Bar";
+
+}  // namespace
+
+std::string withLineBreaks(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      lines.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      lines.push_back(text[i]);
+    }
+  }
+  return lines;
+}
+
+Terminal::Terminal(std::FILE* errorStream)
+    : stream_(errorStream), showsProgress_(::isatty(::fileno(errorStream)) == 1) {}
+
+void Terminal::setProgressValue(int value) {
+  value_ = value;
+  drawProgress(false);
+}
+
+void Terminal::setProgressText(const std::string& text) {
+  if (text == kIdleText) {
+    clearProgress();
+    return;
+  }
+  text_ = text;
+  drawProgress(false);
+}
+
+void Terminal::drawProgress(bool force) {
+  if (!showsProgress_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && progressShown_ && now - lastDrawn_ < kRedrawInterval) return;
+  lastDrawn_ = now;
+  std::fprintf(stream_, "\r\033[K[%3d%%] %s", value_, text_.c_str());
+  std::fflush(stream_);
+  progressShown_ = true;
+}
+
+void Terminal::clearProgress() {
+  if (!progressShown_) return;
+  std::fputs("\r\033[K", stream_);
+  std::fflush(stream_);
+  progressShown_ = false;
+}
+
+void Terminal::printBlock(std::string_view text) {
+  const bool redraw = progressShown_;
+  clearProgress();
+  const std::string lines = withLineBreaks(text);
+  std::fwrite(lines.data(), 1, lines.size(), stream_);
+  std::fputs("\n\n", stream_);
+  std::fflush(stream_);
+  if (redraw) drawProgress(true);
+}
+
+}  // namespace gt::cli
