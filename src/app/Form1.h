@@ -40,6 +40,7 @@ struct Form1Services {
   std::function<int()> drawStartNumber;  // a whole number from 1 to 100
   std::string programFolder;             // the program's folder, no trailing separator
   std::string homePage;                  // the address opened about once in a hundred starts
+  std::function<bool()> isExcelRunning;  // a spreadsheet application of the user's own runs
 };
 
 // The controls of the main window, by their names.

@@ -21,6 +21,7 @@
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
 #include "filelist/SampleFiles.h"
+#include "spreadsheet/Instance.h"
 
 namespace gt::app {
 
@@ -75,9 +76,15 @@ bool Form1::Form_Load() {
   trap.step(134,
             [&] { list->setColumnWidth(0, twipsToPixels(kListColumnWidthTwips, logicalDpiX())); });
 
+  // Filling the list selects nothing and raises no click: the selection and
+  // its stored value come from the restore that follows.
+  QComboBox* rules = controls_.Combo1;
+  const bool wasBlocked = rules->blockSignals(true);
   for (int mode = 0; mode < kRuleCount; ++mode) {
-    trap.step(136 + 2 * mode, [&] { controls_.Combo1->addItem(fromView(ruleInfo(mode).caption)); });
+    trap.step(136 + 2 * mode, [&] { rules->addItem(fromView(ruleInfo(mode).caption)); });
   }
+  rules->setCurrentIndex(-1);
+  rules->blockSignals(wasBlocked);
 
   restoreOptions(trap);
 
@@ -165,6 +172,11 @@ void Form1::loadHandPointer(const std::string& path) {
 }  // namespace gt::app
 
 namespace gt::app {
+
+// The availability probe shows its own advice when it fails.
+bool Form1::checkExcelInstance() {
+  return sheet::checkExcelInstance(services_.applications, services_.dialogs);
+}
 
 void Form1::buildSampleSnapshot() {
   BuildSampleSnapshot(services_.programFolder, services_.settings,

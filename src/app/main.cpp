@@ -11,6 +11,7 @@
 #include "core/BuildConfig.h"
 #include "core/PathHelpers.h"
 #include "core/SettingsStore.h"
+#include "spreadsheet/Instance.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {
@@ -41,7 +42,8 @@ int main(int argc, char* argv[]) {
   gt::sheet::EngineFactory engine;
 
   gt::app::Form1 form(gt::app::Form1Services{settings, dialogs, reports, engine, drawStartNumber,
-                                             programFolder, homePage(programFolder)});
+                                             programFolder, homePage(programFolder),
+                                             [] { return gt::sheet::isExcelRunning(); }});
   dialogs.setOwner(&form);
   if (!form.Form_Load()) return 0;
   form.show();

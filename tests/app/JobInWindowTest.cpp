@@ -1,0 +1,178 @@
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <optional>
+
+#include "WindowFixture.h"
+#include "app/WindowAdapter.h"
+#include "filelist/FileListHandlers.h"
+#include "job/ExtractionJob.h"
+
+namespace {
+
+// Two real workbooks with letters and digits mixed in their cells.
+std::vector<std::string> makeWorkbooks(const QString& folder) {
+  gt::sheet::Application application;
+  std::vector<std::string> paths;
+  const std::pair<const char*, const char*> contents[] = {{"alpha.xlsx", "abc123"},
+                                                          {"beta.xlsx", "x7y8z9"}};
+  for (const auto& [name, text] : contents) {
+    gt::sheet::Workbook& workbook = application.add();
+    workbook.sheet(1).setValue(1, 1, text);
+    workbook.sheet(1).setValue(3, 2, "no digits");
+    paths.push_back(QDir(folder).filePath(name).toStdString());
+    workbook.saveAs(paths.back());
+  }
+  application.quit();
+  return paths;
+}
+
+std::string firstCellOfResult(const std::string& path) {
+  gt::sheet::Application application;
+  gt::sheet::Workbook& result = application.open(path);
+  return result.sheet(1).text(1, 1);
+}
+
+// Chooses the numbers rule, separate files and the given output folder.
+void chooseNumbersIntoFolder(const gt::app::Form1Controls& c, const QString& folder) {
+  c.Combo1->setCurrentIndex(1);
+  c.Option1->click();
+  c.Option3->click();
+  c.Text1->setText(folder);
+}
+
+class JobInWindowTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    ASSERT_TRUE(QDir(temp.path()).mkpath("in"));
+    ASSERT_TRUE(QDir(temp.path()).mkpath("out"));
+    inputs = makeWorkbooks(temp.filePath("in"));
+  }
+
+  // Drops the files on the list as a file manager does.
+  void dropOnList(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& p : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(p)));
+    data.setUrls(urls);
+    QWidget* viewport = controls().ListView1->viewport();
+    const QPointF at(10, 10);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QCoreApplication::processEvents();
+  }
+
+  std::vector<std::string> inputs;
+};
+
+TEST_F(JobInWindowTest, StartExtractingSavesEveryResultAndEndsWithDone) {
+  start();
+  form->show();
+  dropOnList(inputs);
+  ASSERT_EQ(controls().ListView1->topLevelItemCount(), 2);
+  const QString out = temp.filePath("out");
+  chooseNumbersIntoFolder(controls(), out + "/");
+
+  std::vector<int> values;
+  std::vector<QString> captions;
+  bool busyWhileWorking = true;
+  QObject::connect(controls().ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+    values.push_back(value);
+    captions.push_back(controls().ProgressBar1->text());
+    if (value != 0) busyWhileWorking = busyWhileWorking && form->isBusy();
+    if (value == 50) controls().PushButton7->click();  // refused: a job runs
+  });
+
+  controls().PushButton7->click();
+
+  EXPECT_TRUE(reportBoxes().empty());
+  ASSERT_FALSE(dialogs.boxes.empty());
+  EXPECT_EQ(dialogs.boxes.back().text, "Done.");
+  EXPECT_EQ(dialogs.boxes.back().title, "Glyphtrawl");
+  EXPECT_EQ(dialogs.boxes.back().icon, gt::Icon::None);
+  EXPECT_EQ(dialogs.boxes.size(), 1u);  // one job, one "Done."
+
+  EXPECT_EQ(firstCellOfResult((out + "/alpha_Extracted.xlsx").toStdString()), "123");
+  EXPECT_EQ(firstCellOfResult((out + "/beta_Extracted.xlsx").toStdString()), "789");
+
+  EXPECT_EQ(values, (std::vector<int>{50, 100, 0}));
+  ASSERT_EQ(captions.size(), 3u);
+  // When the second file starts, the bar still shows the first one's caption.
+  EXPECT_TRUE(captions[1].startsWith("Processing: alpha.xlsx")) << captions[1].toStdString();
+  EXPECT_TRUE(busyWhileWorking);
+  EXPECT_FALSE(form->isBusy());
+  EXPECT_EQ(controls().ProgressBar1->value(), 0);
+  EXPECT_EQ(controls().ProgressBar1->text(), "Progress Bar");
+  EXPECT_FALSE(form->job().isExtracting());
+}
+
+TEST_F(JobInWindowTest, MissingOutputFolderIsRefusedWithItsMessage) {
+  start();
+  dropOnList(inputs);
+  chooseNumbersIntoFolder(controls(), temp.filePath("does-not-exist"));
+  controls().PushButton7->click();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text, "Folder does not exist. Please select another folder.");
+  EXPECT_TRUE(QDir(temp.filePath("out")).isEmpty());
+}
+
+TEST(ProgressCaption, PercentSignsAreShownAsTyped) {
+  EXPECT_EQ(gt::app::progressBarFormat("Processing: 100%p.xlsx"), "Processing: 100%%p.xlsx");
+}
+
+// Closing the window while a job runs ends the program on the spot; the
+// result saved before stays whole and nothing half-written is left.
+TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
+  const QByteArray inherited = qgetenv("GLYPHTRAWL_CLOSE_TEST_FOLDER");
+  std::optional<QTemporaryDir> temp;
+  QString folder = QString::fromLocal8Bit(inherited);
+  if (folder.isEmpty()) {
+    temp.emplace();
+    folder = temp->path();
+    ASSERT_TRUE(QDir(folder).mkpath("in") && QDir(folder).mkpath("out") &&
+                QDir(folder).mkpath("program"));
+    makeWorkbooks(folder + "/in");
+    qputenv("GLYPHTRAWL_CLOSE_TEST_FOLDER", folder.toLocal8Bit());
+  }
+  const QString out = folder + "/out";
+
+  EXPECT_EXIT(
+      {
+        gt::SettingsStore settings((folder + "/settings.ini").toStdString());
+        ScriptedDialogs dialogs;
+        gt::app::DialogReportSink reports(dialogs);
+        gt::sheet::EngineFactory engine;
+        gt::app::Form1 form(
+            gt::app::Form1Services{settings, dialogs, reports, engine, [] { return 1; },
+                                   (folder + "/program").toStdString(), "", [] { return false; }});
+        form.Form_Load();
+        form.show();
+        form.fileList().ListView1_OLEDragDrop(
+            {(folder + "/in/alpha.xlsx").toStdString(), (folder + "/in/beta.xlsx").toStdString()});
+        chooseNumbersIntoFolder(form.controls(), out);
+        QObject::connect(form.controls().ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+          if (value == 100) form.close();
+        });
+        form.controls().PushButton7->click();
+      },
+      ::testing::ExitedWithCode(0), "");
+  qunsetenv("GLYPHTRAWL_CLOSE_TEST_FOLDER");
+
+  EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"alpha_Extracted.xlsx"});
+  EXPECT_EQ(firstCellOfResult((out + "/alpha_Extracted.xlsx").toStdString()), "123");
+}
+
+}  // namespace
