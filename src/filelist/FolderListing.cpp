@@ -58,10 +58,13 @@ FolderListing ListFolder(const std::string& folder) {
     }
     const std::string name = entry->d_name;
     if (name != "." && name != "..") {
-      listing.names.push_back(name);
+      const bool known = entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+      listing.entries.push_back({name, !known || entry->d_type == DT_DIR});
     }
   }
-  std::sort(listing.names.begin(), listing.names.end(), IndexOrderLess);
+  std::sort(
+      listing.entries.begin(), listing.entries.end(),
+      [](const FolderEntry& a, const FolderEntry& b) { return IndexOrderLess(a.name, b.name); });
   return listing;
 }
 

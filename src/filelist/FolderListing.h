@@ -9,8 +9,15 @@ namespace gt {
 // keeps them: by upper-cased characters, then by bytes. openError is the
 // errno of a folder that could not be opened (no names then); complete is
 // false when reading stopped part-way.
+struct FolderEntry {
+  std::string name;
+  // False only when the directory entry itself says it is no folder (and no
+  // link), so that a scan for subfolders need not examine it further.
+  bool mayBeFolder = true;
+};
+
 struct FolderListing {
-  std::vector<std::string> names;
+  std::vector<FolderEntry> entries;
   int openError = 0;
   bool complete = true;
 };

@@ -133,9 +133,10 @@ class SubfolderScan {
       }
       return;
     }
-    for (const std::string& name : listing.names) {
+    for (const FolderEntry& entry : listing.entries) {
+      const std::string& name = entry.name;
       const std::string path = folder + name;
-      if (!IsFolder(path)) {
+      if (!entry.mayBeFolder || !IsFolder(path)) {
         continue;
       }
       letEventsRun(processEvents_);
@@ -178,9 +179,9 @@ std::vector<std::string> GetFilesInFolder(const std::string& folder, const std::
                   errorCodeOf(listing.openError));
   }
   std::vector<std::string> names;
-  for (const std::string& name : listing.names) {
-    if (MatchesWildcard(name, pattern) && IsOpenableFile(prefix + name)) {
-      names.push_back(name);
+  for (const FolderEntry& entry : listing.entries) {
+    if (MatchesWildcard(entry.name, pattern) && IsOpenableFile(prefix + entry.name)) {
+      names.push_back(entry.name);
     }
   }
   return names;
