@@ -1,0 +1,131 @@
+// The whole job through the command line: glyphtrawl-batch runs the numbers
+// rule over the 1,000,000-cell benchmark workbook into a separate result file.
+// Prints wall time, cells per second and the program's peak memory, against
+// the baselines of the engine benchmark: unpacking the input with unzip, and
+// libxlsxwriter writing one short text per cell.
+//
+//   batch_bench <scratch dir>     (the workbook is made there once)
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <xlsxwriter.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long kCells = 1000000;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct ChildRun {
+  int exitCode = -1;
+  double seconds = 0;
+  double cpuSeconds = 0;
+  long peakKilobytes = 0;
+};
+
+// Runs a program with its standard output sent to /dev/null and measures it
+// through the child's own resource usage.
+ChildRun runChild(const std::vector<std::string>& arguments) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> argv = arguments;
+  std::vector<char*> pointers;
+  for (std::string& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  ChildRun run;
+  const auto start = Clock::now();
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  run.seconds = secondsSince(start);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.peakKilobytes = usage.ru_maxrss;
+  return run;
+}
+
+double baselineUnzip(const std::string& input) {
+  const auto start = Clock::now();
+  const std::string command = "unzip -p '" + input + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "unzip failed\n");
+  return secondsSince(start);
+}
+
+// libxlsxwriter's own writing of one short text per cell, as the engine
+// benchmark measures it.
+double baselineWriter(const std::string& output) {
+  const auto start = Clock::now();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* workbook = workbook_new_opt(output.c_str(), &options);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Data");
+  const lxw_col_t columns = 20;
+  for (long i = 0; i < kCells; ++i) {
+    worksheet_write_string(sheet, static_cast<lxw_row_t>(i / columns),
+                           static_cast<lxw_col_t>(i % columns), "item-x", nullptr);
+  }
+  workbook_close(workbook);
+  return secondsSince(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <scratch dir>\n", argv[0]);
+    return 2;
+  }
+  namespace fs = std::filesystem;
+  const fs::path scratch = argv[1];
+  const fs::path outFolder = scratch / "batch-out";
+  fs::create_directories(outFolder);
+  const std::string input = (scratch / "bench_1m.xlsx").string();
+  if (!fs::exists(input) && runChild({MAKE_BENCH_WORKBOOK_PATH, input}).exitCode != 0) {
+    std::fprintf(stderr, "cannot make %s\n", input.c_str());
+    return 1;
+  }
+
+  const ChildRun batch = runChild(
+      {GLYPHTRAWL_BATCH_PATH, "--rule", "numbers", "--out-dir", outFolder.string(), input});
+  if (batch.exitCode != 0) {
+    std::fprintf(stderr, "glyphtrawl-batch ended with %d\n", batch.exitCode);
+    return 1;
+  }
+  const double unzipSeconds = baselineUnzip(input);
+  const double writerSeconds = baselineWriter((scratch / "bench_baseline.xlsx").string());
+  const double baseline = unzipSeconds + writerSeconds;
+
+  std::printf("glyphtrawl-batch --rule numbers --out-dir, %ld cells\n", kCells);
+  std::printf("wall time             %.3f s\n", batch.seconds);
+  std::printf("processor time        %.3f s\n", batch.cpuSeconds);
+  std::printf("cells per second      %.0f\n", static_cast<double>(kCells) / batch.seconds);
+  std::printf("peak memory           %.1f MB (goal < 150)\n", batch.peakKilobytes / 1024.0);
+  std::printf("baseline unzip -p     %.3f s\n", unzipSeconds);
+  std::printf("baseline lxw write    %.3f s\n", writerSeconds);
+  std::printf("baseline total        %.3f s\n", baseline);
+  std::printf("ratio batch/baseline  %.2f wall (goal <= 1.5)\n", batch.seconds / baseline);
+  return 0;
+}
