@@ -316,6 +316,13 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
   }
 }
 
+// Past 15 digits a number has no fraction left to show, and its whole part
+// would not fit the integer arithmetic of fractions: it shows as General.
+bool fitsFraction(const FormatSection& s, double magnitude) {
+  constexpr double kLargestFractionValue = 1e15;
+  return magnitude * s.scale < kLargestFractionValue;
+}
+
 }  // namespace
 
 bool showsAsZero(const FormatSection& section, double magnitude) {
@@ -324,6 +331,7 @@ bool showsAsZero(const FormatSection& section, double magnitude) {
     case SectionType::General:
       return magnitude == 0;
     case SectionType::Fraction: {
+      if (!fitsFraction(section, magnitude)) return magnitude == 0;
       FractionParts parts = splitFraction(section, magnitude * section.scale);
       return parts.whole == 0 && parts.numerator == 0;
     }
@@ -341,7 +349,11 @@ void renderNumberSection(const FormatSection& section, double magnitude, std::st
       renderScientific(section, magnitude, out);
       break;
     case SectionType::Fraction:
-      renderFraction(section, magnitude, out);
+      if (fitsFraction(section, magnitude)) {
+        renderFraction(section, magnitude, out);
+      } else {
+        appendGeneral(magnitude * section.scale, out);
+      }
       break;
     default:
       renderPlain(section, magnitude, out);

@@ -47,6 +47,18 @@ INSTANTIATE_TEST_SUITE_P(DatesOutsideTheSystem, FormatCase,
                                            Case{2958465, "m/d/yyyy", "12/31/9999"},
                                            Case{-1, "m/d/yyyy;\"before\"", "before"}));
 
+// Fractions of numbers past 15 digits have nothing after the point to show.
+INSTANTIATE_TEST_SUITE_P(HugeFractions, FormatCase,
+                         ::testing::Values(Case{1e300, "# ?/?", "1E+300"},
+                                           Case{-1e20, "?/?", "-1E+20"},
+                                           Case{12.5, "# ?/2", "12 1/2"}));
+
+// Three or more hour letters show as two ("hhh" is "hh").
+INSTANTIATE_TEST_SUITE_P(LongLetterRuns, FormatCase,
+                         ::testing::Values(Case{0.25, "hhh:mm", "06:00"},
+                                           Case{0.25, "h:mmm", "6:Jan"},
+                                           Case{45000, "yyyyy", "2023"}));
+
 INSTANTIATE_TEST_SUITE_P(ConditionsThatMatchNothing, FormatCase,
                          ::testing::Values(Case{5, "[>100]0;[<-100]0", "########"},
                                            Case{500, "[>100]0;[<-100]0", "500"}));
