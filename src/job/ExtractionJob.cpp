@@ -9,9 +9,9 @@
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
 #include "job/AnswerConversion.h"
+#include "job/ListedInputs.h"
 #include "job/OutputNames.h"
 #include "job/RemoveExistingFile.h"
-#include "job/SameFile.h"
 #include "spreadsheet/Instance.h"
 
 namespace gt {
@@ -76,12 +76,11 @@ struct ExtractionJob::Run {
     if (!newWorkbook) failObjectNotSet();
     return *newWorkbook;
   }
+  std::optional<ListedInputs> inputs;
+
   // The listed file that path names, if any.
   const std::string* listedInputAt(const std::string& path) const {
-    for (const std::string& file : choices.files) {
-      if (isSameFile(file, path)) return &file;
-    }
-    return nullptr;
+    return inputs ? inputs->find(path) : nullptr;
   }
 };
 
@@ -101,6 +100,7 @@ void ExtractionJob::runJob() {
   Run run;
   run.choices = JobChoices::takeFrom(services_.window);
   if (refusesToStart(trap, run.choices)) return;
+  run.inputs.emplace(run.choices.files);
 
   trap.step(112, [&] { run.application = services_.applications.create(); });
   if (run.choices.combinedFile) {
@@ -246,6 +246,9 @@ void ExtractionJob::extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWo
 }
 
 void ExtractionJob::createResultWorkbook(ErrorTrap& trap, Run& run, int addLine, int countLine) {
+  // A workbook that cannot be made leaves no earlier file's workbook to be
+  // filled and saved again under this file's name.
+  run.newWorkbook.reset();
   trap.step(addLine, [&] { run.newWorkbook.emplace(asResultWorkbook(run.app().add())); });
   trap.step(countLine, [&] { run.initialSheetCount = run.result().workbook.sheetCount(); });
 }
