@@ -105,7 +105,21 @@ class WorksheetHandler : public XmlHandler {
     inCell_ = true;
     hasValue_ = false;
     value_.clear();
-    if (const char* reference = findAttribute(attributes, "r")) {
+    // One walk over the attributes: this runs for every cell of the file.
+    const char* reference = nullptr;
+    const char* type = nullptr;
+    const char* style = nullptr;
+    for (const char** at = attributes; *at != nullptr; at += 2) {
+      const std::string_view name = at[0];
+      if (name == "r") {
+        reference = at[1];
+      } else if (name == "t") {
+        type = at[1];
+      } else if (name == "s") {
+        style = at[1];
+      }
+    }
+    if (reference != nullptr) {
       CellPosition position;
       if (!parseCellReference(reference, position)) {
         failDamaged(context_.archive.fileName(), "'" + std::string(reference) + "' in sheet '" +
@@ -123,8 +137,7 @@ class WorksheetHandler : public XmlHandler {
       if (column_ >= kMaxColumns) outside(cellName(cellRow_, column_ + 1));
       ++column_;
     }
-    type_ = valueType(findAttribute(attributes, "t"));
-    const char* style = findAttribute(attributes, "s");
+    type_ = valueType(type);
     style_ = style == nullptr ? 0 : std::strtoul(style, nullptr, 10);
   }
 
