@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HandlerFixture.h"
+#include "core/Failure.h"
 #include "filelist/OpenDialogSelection.h"
 
 namespace gt::test {
@@ -183,6 +184,60 @@ TEST_F(FolderButton, ASecondScanStartedDuringTheFirstAppendsItsResults) {
   handlers.PushButton6_Click();
   EXPECT_EQ(list.entries,
             (Paths{tree.path("N/n.xls"), tree.path("R/r1.xls"), tree.path("R/S/r2.xls")}));
+}
+
+}  // namespace
+}  // namespace gt::test
+
+namespace gt::test {
+namespace {
+
+// Dialogs whose file dialog fails as the platform's can, with a code other
+// than the buffer's.
+class FailingFileDialog : public ScriptedDialogs {
+ public:
+  std::vector<std::string> openFiles(const std::string&, const std::string&) override {
+    throw Failure("Unexpected dialog failure", 32755);
+  }
+};
+
+TEST(AddingFilesFailures, AnyOtherDialogFailureGetsTheErrorReport) {
+  TempTree tree;
+  VectorListView list;
+  FlagWindow window;
+  FailingFileDialog dialogs;
+  RecordedReports reports;
+  SettingsStore settings(tree.path("settings.ini"));
+  FileListHandlers handlers({list, window, dialogs, reports, settings, tree.root(), "Glyphtrawl"});
+  handlers.PushButton3_Click();
+  ASSERT_EQ(reports.messages.size(), 1u);
+  EXPECT_EQ(reports.messages[0].rfind(
+                "Unexpected dialog failure\r\nin Glyphtrawl2021/08/31.Form1.PushButton3_Click at "
+                "line 100\r\r",
+                0),
+            0u);
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(list.entries.empty());
+}
+
+TEST(AddingFilesFailures, ASettingThatCannotBeSavedIsReportedAndTheScanStillRuns) {
+  TempTree tree;
+  tree.file("blocked");  // a file where the settings folder should be
+  tree.file("R/a.xls");
+  VectorListView list;
+  FlagWindow window;
+  ScriptedDialogs dialogs;
+  dialogs.inputs.push_back("xls");
+  dialogs.folders.push_back(tree.path("R"));
+  RecordedReports reports;
+  SettingsStore settings(tree.path("blocked/settings.ini"));
+  FileListHandlers handlers({list, window, dialogs, reports, settings, tree.root(), "Glyphtrawl"});
+  handlers.PushButton6_Click();
+  ASSERT_EQ(reports.messages.size(), 2u);  // "Extension" and "LastFolder"
+  EXPECT_NE(reports.messages[0].find("in Glyphtrawl2021/08/31.Form1.PushButton6_Click at line "),
+            std::string::npos);
+  EXPECT_EQ(list.entries, (Paths{tree.path("R/a.xls")}));
+  EXPECT_FALSE(window.busy);
 }
 
 }  // namespace

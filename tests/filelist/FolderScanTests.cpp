@@ -279,3 +279,30 @@ TEST(UnsafeCharacters, ControlCodesQuestionMarksAndInvalidBytes) {
 
 }  // namespace
 }  // namespace gt::test
+
+namespace gt::test {
+namespace {
+
+TEST_F(FolderScan, AFailureInsideTheScanIsReportedUnderItsOwnLocatorAndTheScanGoesOn) {
+  tree.file("R/r.xls");
+  tree.file("R/A/a.xls");
+  bool failedOnce = false;
+  Paths added;
+  AddFilesFromFolderTree(
+      tree.path("R"), "*.*", [&](const std::string& path) { added.push_back(path); }, reports,
+      [&] {
+        if (!failedOnce) {
+          failedOnce = true;
+          throw Failure("Out of memory");
+        }
+      });
+  ASSERT_EQ(reports.messages.size(), 1u);
+  EXPECT_EQ(
+      reports.messages[0].rfind(
+          "Out of memory\r\nin Pellomar2021/08/31.AddFolder.GetSubDirectories2016 at line ", 0),
+      0u);
+  EXPECT_EQ(relative(added), (Paths{"R/r.xls", "R/A/a.xls"}));
+}
+
+}  // namespace
+}  // namespace gt::test
