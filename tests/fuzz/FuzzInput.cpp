@@ -50,6 +50,7 @@ std::string zipParts(const std::vector<Part>& parts) {
     return {};
   }
   zip_source_keep(buffer);
+  int added = 0;
   for (const Part& part : parts) {
     zip_source_t* content = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
     if (content == nullptr) continue;
@@ -60,17 +61,22 @@ std::string zipParts(const std::vector<Part>& parts) {
     }
     // Stored, not deflated: packing stays cheap per run.
     zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    ++added;
   }
   std::string packed;
-  if (zip_close(archive) == 0 && zip_source_open(buffer) == 0) {
+  // libzip writes nothing at all for an archive without entries.
+  if (added == 0 || zip_close(archive) != 0) {
+    zip_discard(archive);
+    zip_source_free(buffer);
+    return packed;
+  }
+  if (zip_source_open(buffer) == 0) {
     char piece[16384];
     zip_int64_t got = 0;
     while ((got = zip_source_read(buffer, piece, sizeof piece)) > 0) {
       packed.append(piece, static_cast<std::size_t>(got));
     }
     zip_source_close(buffer);
-  } else {
-    zip_discard(archive);
   }
   zip_source_free(buffer);
   return packed;

@@ -1,0 +1,29 @@
+#pragma once
+
+// Every file under a folder with its bytes and permission bits, to show that
+// a run changed nothing of the user's.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gt::hardening {
+
+struct FileState {
+  bool isFolder = false;
+  unsigned permissions = 0;
+  std::string bytes;
+  bool operator==(const FileState&) const = default;
+};
+
+using FolderSnapshot = std::map<std::string, FileState>;  // by path relative to the folder
+
+FolderSnapshot snapshotOf(const std::string& folder);
+
+// Names of the entries directly in a folder, sorted.
+std::vector<std::string> entriesOf(const std::string& folder);
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
+}  // namespace gt::hardening

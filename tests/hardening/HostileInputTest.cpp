@@ -1,0 +1,173 @@
+// Hostile files given to glyphtrawl-batch between two good ones: each is
+// reported by name with its reason, the run ends with exit status 1, the good
+// files are still processed, and no input changes by a single byte.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "BatchRun.h"
+#include "FolderSnapshot.h"
+#include "HardeningFixture.h"
+#include "HostileFiles.h"
+
+namespace gt::hardening {
+namespace {
+
+struct HostileCase {
+  std::string title;
+  std::string fileName;
+  std::function<void(const std::string& path)> make;
+  std::string reason;  // a part of the failure report
+  // The name the report gives, when not the input's own: a result that cannot
+  // be saved is named by its output file.
+  std::string reportedName = {};
+  // Permission bits do not stop the superuser.
+  bool needsPermissionChecks = false;
+};
+
+std::function<void(const std::string&)> package(const std::string& rows,
+                                                const std::string& numFmts = "") {
+  return [=](const std::string& path) { writeZip(path, ooxmlPackage(rows, numFmts)); };
+}
+
+std::function<void(const std::string&)> packageWithPart(const std::string& part,
+                                                        const std::string& content) {
+  return [=](const std::string& path) {
+    ZipParts parts = ooxmlPackage(R"(<row r="1"><c r="A1"><v>1</v></c></row>)");
+    if (content.empty()) {
+      parts.erase(part);
+    } else {
+      parts[part] = content;
+    }
+    writeZip(path, parts);
+  };
+}
+
+void writeTruncatedZip(const std::string& path) {
+  writeZip(path, ooxmlPackage(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"));
+  const std::string whole = readFile(path);
+  writeFile(path, whole.substr(0, whole.size() * 2 / 3));
+}
+
+// Ten levels of ten: a billion "lol"s if an entity were ever expanded.
+std::string billionLaughs() {
+  std::string doctype = R"(<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY lol0 "lol">)";
+  for (int level = 1; level <= 9; ++level) {
+    std::string previous = "&lol" + std::to_string(level - 1) + ";";
+    std::string value;
+    for (int i = 0; i < 10; ++i) value += previous;
+    doctype += "<!ENTITY lol" + std::to_string(level) + " \"" + value + "\">";
+  }
+  return doctype +
+         R"(]><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&lol9;</t></si></sst>)";
+}
+
+std::string longCell() {
+  std::string text;
+  while (text.size() < 40000) text += "1234567890";
+  return R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + text + "</t></is></c></row>";
+}
+
+std::string longFormatCode() {
+  const std::string code(10000, '0');
+  return R"(<numFmts count="1"><numFmt numFmtId="164" formatCode=")" + code + R"("/></numFmts>)";
+}
+
+class HostileInput : public BatchFolders, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileInput, IsReportedByNameAndTheOtherFilesAreProcessed) {
+  const HostileCase& c = GetParam();
+  // Root reads any file whatever its permissions: the program then runs as
+  // nobody, in a tree opened up for it.
+  const bool asNobody = c.needsPermissionChecks && geteuid() == 0;
+  const std::string reportedName = c.reportedName.empty() ? c.fileName : c.reportedName;
+  const std::string hostile = input(c.fileName);
+  c.make(hostile);
+  if (asNobody) shareWithEveryone();
+  const FolderSnapshot before = snapshotOf(inputFolder());
+
+  const BatchOutcome run =
+      runBatchInto(outputFolder(), {firstGood(), hostile, lastGood()}, {}, asNobody);
+
+  ASSERT_FALSE(run.timedOut) << c.title << ": the run did not end";
+  EXPECT_EQ(run.exitStatus, 1) << c.title << "\n" << run.err;
+  EXPECT_NE(run.err.find("'" + reportedName + "'"), std::string::npos)
+      << c.title << ": the report names the file\n"
+      << run.err;
+  EXPECT_NE(run.err.find(c.reason), std::string::npos)
+      << c.title << ": the report gives the reason\n"
+      << run.err;
+  EXPECT_EQ(run.out, output("first_Extracted.csv") + "\n" + output("last_Extracted.xlsx") + "\n")
+      << c.title;
+  EXPECT_EQ(entriesOf(outputFolder()),
+            (std::vector<std::string>{"first_Extracted.csv", "last_Extracted.xlsx"}))
+      << c.title << ": no result and no temporary file for the hostile input";
+  EXPECT_EQ(snapshotOf(inputFolder()), before) << c.title << ": an input was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileInput,
+    testing::Values(
+        HostileCase{"empty file", "Empty.xlsx", [](const std::string& p) { writeFile(p, ""); },
+                    "empty"},
+        HostileCase{"text file named .xlsx", "Notes.xlsx",
+                    [](const std::string& p) { writeFile(p, "just some notes\n"); }, "text file"},
+        HostileCase{"truncated zip", "Cut.xlsx", writeTruncatedZip, "damaged"},
+        HostileCase{"sheet inflating past the cap", "Bomb.xlsx", writeZipBomb,
+                    "unpacks to more than"},
+        HostileCase{"billion laughs", "Laughs.xlsx",
+                    packageWithPart("xl/sharedStrings.xml", billionLaughs()), "document type"},
+        HostileCase{"shared string index out of range", "Strings.xlsx",
+                    package(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)"), "shared string 7"},
+        HostileCase{"column beyond XFD", "Wide.xlsx",
+                    package(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"), "XFE1"},
+        HostileCase{"row beyond 1048576", "Tall.xlsx",
+                    package(R"(<row r="1048577"><c r="XFD1048577"><v>1</v></c></row>)"), "1048577"},
+        HostileCase{"sheet listed but missing", "Hole.xlsx",
+                    packageWithPart("xl/worksheets/sheet1.xml", ""), "xl/worksheets/sheet1.xml"},
+        HostileCase{"encrypted OOXML", "Secret.xlsx", writeEncryptedOoxml, "encrypted"},
+        HostileCase{"no read permission", "Locked.xlsx",
+                    [](const std::string& p) {
+                      writeZip(p, ooxmlPackage(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"));
+                      chmod(p.c_str(), 0);
+                    },
+                    "cannot be read", "", true},
+        // The cell is read; its result cannot be written into an xlsx cell.
+        HostileCase{"40,000-character cell", "LongCell.xlsx", package(longCell()),
+                    "limit of 32,767 characters", "LongCell_Extracted.xlsx"},
+        HostileCase{"10,000-character format code", "LongFormat.xlsx",
+                    package(R"(<row r="1"><c r="A1" s="1"><v>1</v></c></row>)", longFormatCode()),
+                    "a number format code is 10000 characters long"}),
+    [](const testing::TestParamInfo<HostileCase>& info) {
+      std::string name;
+      for (char c : info.param.title) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// The command line scans a folder it is given, whatever its name: a folder
+// named like a workbook is never opened as one, and its files are processed.
+TEST_F(BatchFolders, FolderNamedLikeAWorkbookIsScannedNotOpened) {
+  const std::string folder = input("Book.xlsx");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  writeFile(folder + "/inner.csv", "Flat 9B\n");
+  const FolderSnapshot before = snapshotOf(inputFolder());
+
+  const BatchOutcome run = runBatchInto(outputFolder(), {firstGood(), folder, lastGood()});
+
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err.find("Application Error"), std::string::npos) << run.err;
+  EXPECT_EQ(entriesOf(outputFolder()),
+            (std::vector<std::string>{"first_Extracted.csv", "inner_Extracted.csv",
+                                      "last_Extracted.xlsx"}));
+  const std::string result = readFile(output("inner_Extracted.csv"));
+  EXPECT_NE(result.find('9'), std::string::npos) << result;
+  EXPECT_EQ(result.find("Flat"), std::string::npos) << result;
+  EXPECT_EQ(snapshotOf(inputFolder()), before);
+}
+
+}  // namespace
+}  // namespace gt::hardening
