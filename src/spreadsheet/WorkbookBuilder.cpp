@@ -8,6 +8,20 @@
 #include "spreadsheet/SheetNames.h"
 
 namespace gt::sheet {
+namespace {
+
+// Spreadsheet applications keep number format codes of at most 255
+// characters. A longer code marks a damaged file, and would let one small
+// file blow up the displayed text of every cell that uses it.
+constexpr std::size_t kMaxFormatCodeLength = 255;
+
+std::size_t characterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (unsigned char byte : utf8) count += (byte & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+}  // namespace
 
 WorkbookBuilder::WorkbookBuilder(Workbook& book, std::string fileName)
     : book_(book), fileName_(std::move(fileName)) {}
@@ -21,6 +35,11 @@ void WorkbookBuilder::setDate1904(bool date1904) {
 }
 
 int WorkbookBuilder::defineFormat(std::string_view code) {
+  const std::size_t length = characterCount(code);
+  if (length > kMaxFormatCodeLength) {
+    damaged("a number format code is " + std::to_string(length) +
+            " characters long; a code holds at most " + std::to_string(kMaxFormatCodeLength));
+  }
   return EngineInternals::formats(book_).define(code);
 }
 
