@@ -129,8 +129,8 @@ int readAndReport(const std::string& path) {
   const double unpackSeconds = unpackOnly(path);
   std::printf("cells emitted        %ld (last row %d, last column %d)\n", sink.cells, sink.lastRow,
               sink.lastColumn);
-  std::printf("read time            %.3f s wall, %.3f s processor (%.0f cells/s)\n",
-              readSeconds, readCpu, sink.cells / readCpu);
+  std::printf("read time            %.3f s wall, %.3f s processor (%.0f cells/s)\n", readSeconds,
+              readCpu, sink.cells / readCpu);
   std::printf("unpack-only baseline %.3f s (reading costs %.1fx unpacking)\n", unpackSeconds,
               readSeconds / unpackSeconds);
   std::printf("peak memory          %ld KiB (%ld KiB before reading)\n", peakRssKilobytes(),
