@@ -67,6 +67,13 @@ ChildRun runChild(const std::vector<std::string>& arguments) {
   return run;
 }
 
+double processorSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double baselineUnzip(const std::string& input) {
   const auto start = Clock::now();
   const std::string command = "unzip -p '" + input + "' > /dev/null";
@@ -114,8 +121,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glyphtrawl-batch ended with %d\n", batch.exitCode);
     return 1;
   }
+  // The children measured so far (the batch run) are counted in already.
+  const double childrenBefore = processorSeconds(RUSAGE_CHILDREN);
   const double unzipSeconds = baselineUnzip(input);
+  const double unzipCpu = processorSeconds(RUSAGE_CHILDREN) - childrenBefore;
+  const double writerCpuStart = processorSeconds(RUSAGE_SELF);
   const double writerSeconds = baselineWriter((scratch / "bench_baseline.xlsx").string());
+  const double writerCpu = processorSeconds(RUSAGE_SELF) - writerCpuStart;
   const double baseline = unzipSeconds + writerSeconds;
 
   std::printf("glyphtrawl-batch --rule numbers --out-dir, %ld cells\n", kCells);
@@ -127,5 +139,11 @@ int main(int argc, char** argv) {
   std::printf("baseline lxw write    %.3f s\n", writerSeconds);
   std::printf("baseline total        %.3f s\n", baseline);
   std::printf("ratio batch/baseline  %.2f wall (goal <= 1.5)\n", batch.seconds / baseline);
+  // On a machine shared with other work the wall times drift; processor time
+  // compares the work itself.
+  std::printf(
+      "processor time        batch %.3f s, baseline %.3f s (unzip %.3f + lxw %.3f), ratio %.2f\n",
+      batch.cpuSeconds, unzipCpu + writerCpu, unzipCpu, writerCpu,
+      batch.cpuSeconds / (unzipCpu + writerCpu));
   return 0;
 }
