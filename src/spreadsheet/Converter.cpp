@@ -246,6 +246,15 @@ const SaveFilter* saveFilterFor(const std::string& extension) {
 
 }  // namespace
 
+std::chrono::seconds conversionTimeLimit() {
+  const char* text = std::getenv("GLYPHTRAWL_SOFFICE_TIMEOUT");
+  if (text == nullptr) return kConversionTimeLimit;
+  char* end = nullptr;
+  const long seconds = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || seconds <= 0) return kConversionTimeLimit;
+  return std::chrono::seconds(seconds);
+}
+
 std::string findLibreOffice() {
   const char* chosen = std::getenv(kProgramVariable);
   if (chosen != nullptr && *chosen != '\0') return isExecutableFile(chosen) ? chosen : "";

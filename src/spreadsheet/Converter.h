@@ -12,6 +12,11 @@ namespace gt::sheet {
 
 inline constexpr std::chrono::seconds kConversionTimeLimit{180};
 
+// The time limit of a conversion: kConversionTimeLimit, or the whole number
+// of seconds in the environment variable GLYPHTRAWL_SOFFICE_TIMEOUT when it
+// holds one (tests make a hanging converter end quickly).
+std::chrono::seconds conversionTimeLimit();
+
 // The LibreOffice program to run: the environment variable GLYPHTRAWL_SOFFICE
 // when it is set (tests point it at fakes), else "soffice" or "libreoffice"
 // found on PATH. Empty when there is none that can be executed.
@@ -25,7 +30,7 @@ std::string findLibreOffice();
 // nothing.
 std::string convertWithLibreOffice(const std::string& source, const std::string& targetExtension,
                                    const std::string& outDir,
-                                   std::chrono::seconds timeLimit = kConversionTimeLimit);
+                                   std::chrono::seconds timeLimit = conversionTimeLimit());
 
 // True when the extension (without dot, any case) is one that
 // saveWithLibreOffice can write: xls, xlt, ods, ots.
@@ -37,6 +42,6 @@ bool canSaveWithLibreOffice(const std::string& extension);
 // xlt is written with the xls filter (the same file format). Throws
 // gt::Failure "Cannot save '<targetPath>': ..." on any failure.
 void saveWithLibreOffice(const std::string& xlsxFile, const std::string& targetPath,
-                         std::chrono::seconds timeLimit = kConversionTimeLimit);
+                         std::chrono::seconds timeLimit = conversionTimeLimit());
 
 }  // namespace gt::sheet
