@@ -1,0 +1,109 @@
+// A legacy .xls workbook needs LibreOffice to be read. When LibreOffice is
+// missing, hangs, fails or produces nothing, the file is reported by name
+// with a reason that says which, the run goes on with the other files, and
+// nothing that the converter started is left running.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+
+#include "BatchRun.h"
+#include "FolderSnapshot.h"
+#include "HardeningFixture.h"
+#include "HostileFiles.h"
+
+namespace gt::hardening {
+namespace {
+
+struct ConverterCase {
+  std::string title;
+  // The fake program's shell script body; "$PIDS" names a file where it notes
+  // the processes it starts. Empty: no program at all.
+  std::string script;
+  std::string reason;
+};
+
+// A compound file with a Workbook stream, as a legacy .xls file begins.
+void writeLegacyWorkbook(const std::string& path) {
+  std::string stream("\x09\x08\x10\x00\x00\x06\x05\x00", 8);
+  stream.resize(4096, '\0');
+  writeCompoundFile(path, {{"Workbook", stream}});
+}
+
+// A killed process whose parent has not collected it yet is a zombie: it
+// runs no more.
+bool isRunning(int pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (stat.empty() || close == std::string::npos || close + 2 >= stat.size()) return false;
+  const char state = stat[close + 2];
+  return state != 'Z' && state != 'X';
+}
+
+bool anyStillRunning(const std::string& pidFile) {
+  const std::string pids = readFile(pidFile);
+  std::size_t at = 0;
+  while (at < pids.size()) {
+    const std::size_t end = pids.find('\n', at);
+    const int pid = std::stoi(pids.substr(at, end - at));
+    if (isRunning(pid)) return true;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+class ConverterFailure : public BatchFolders, public testing::WithParamInterface<ConverterCase> {};
+
+TEST_P(ConverterFailure, IsReportedAndTheRunGoesOn) {
+  const ConverterCase& c = GetParam();
+  const std::string legacy = input("Legacy.xls");
+  writeLegacyWorkbook(legacy);
+  const std::string program = root().file("fake-soffice");
+  const std::string pidFile = root().file("pids");
+  if (!c.script.empty()) {
+    writeFile(program, "#!/bin/sh\nPIDS='" + pidFile + "'\necho $$ >> \"$PIDS\"\n" + c.script);
+    chmod(program.c_str(), 0755);
+  }
+  const FolderSnapshot before = snapshotOf(inputFolder());
+
+  const BatchOutcome run =
+      runBatchInto(outputFolder(), {firstGood(), legacy, lastGood()},
+                   {{"GLYPHTRAWL_SOFFICE", c.script.empty() ? "/nonexistent/soffice" : program},
+                    {"GLYPHTRAWL_SOFFICE_TIMEOUT", "2"}});
+
+  ASSERT_FALSE(run.timedOut) << c.title;
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_NE(run.err.find("Cannot open 'Legacy.xls': " + c.reason), std::string::npos)
+      << c.title << "\n"
+      << run.err;
+  EXPECT_EQ(entriesOf(outputFolder()),
+            (std::vector<std::string>{"first_Extracted.csv", "last_Extracted.xlsx"}));
+  EXPECT_EQ(snapshotOf(inputFolder()), before);
+  if (!c.script.empty()) {
+    EXPECT_FALSE(anyStillRunning(pidFile)) << c.title << ": the converter outlived the run";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converters, ConverterFailure,
+    testing::Values(
+        ConverterCase{"missing", "", "LibreOffice is needed to read this format"},
+        // The fake starts a child of its own that hangs as well: the time
+        // limit ends them both.
+        ConverterCase{"hanging", "sleep 300 &\necho $! >> \"$PIDS\"\nwait\n",
+                      "LibreOffice did not finish converting it within 2 seconds"},
+        ConverterCase{"failing", "echo 'Error: source file could not be loaded'\nexit 3\n",
+                      "LibreOffice failed to convert it (exit status 3); it said: Error: source "
+                      "file could not be loaded"},
+        ConverterCase{"producing nothing", "exit 0\n", "LibreOffice could not convert it"}),
+    [](const auto& info) {
+      std::string name;
+      for (char c : info.param.title) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+}  // namespace
+}  // namespace gt::hardening
