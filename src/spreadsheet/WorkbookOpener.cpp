@@ -74,26 +74,49 @@ Content sniff(std::string_view head) {
   return Content::Text;
 }
 
-// An encrypted OOXML file is an OLE2 file holding the streams EncryptionInfo
-// and EncryptedPackage; its directory names them in UTF-16.
-bool holdsEncryptionInfo(const std::string& path) {
-  static const std::string kName = [] {
-    std::string name;
-    for (char c : std::string_view("EncryptionInfo")) {
-      name += c;
-      name += '\0';
-    }
-    return name;
-  }();
+std::string utf16Name(std::string_view name) {
+  std::string encoded;
+  for (char c : name) {
+    encoded += c;
+    encoded += '\0';
+  }
+  return encoded;
+}
+
+// What the directory of an OLE2 compound file names, found by the UTF-16
+// stream names it stores. An encrypted OOXML file holds EncryptionInfo; a
+// legacy workbook holds a Workbook (or, before Excel 97, Book) stream.
+struct Ole2Streams {
+  bool encryption = false;
+  bool workbook = false;
+};
+
+Ole2Streams scanOle2Streams(const std::string& path) {
+  static const std::string kEncryption = utf16Name("EncryptionInfo");
+  static const std::string kWorkbook = utf16Name("Workbook");
+  static const std::string kBook = utf16Name("Book");
+  Ole2Streams found;
   std::ifstream in(path, std::ios::binary);
   std::string window;
   std::array<char, 64 * 1024> piece{};
   while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
     window.append(piece.data(), static_cast<std::size_t>(in.gcount()));
-    if (window.find(kName) != std::string::npos) return true;
-    window.erase(0, window.size() - std::min(window.size(), kName.size()));
+    found.encryption = found.encryption || window.find(kEncryption) != std::string::npos;
+    found.workbook = found.workbook || window.find(kWorkbook) != std::string::npos ||
+                     window.find(kBook) != std::string::npos;
+    if (found.encryption) break;
+    window.erase(0, window.size() - std::min(window.size(), kEncryption.size()));
   }
-  return false;
+  return found;
+}
+
+void readConverted(const std::string& path, const std::string& fileName, WorkbookBuilder& builder) {
+  TempFolder scratch;
+  const std::string converted = convertWithLibreOffice(path, "xlsx", scratch.path());
+  ZipArchive archive(converted, fileName);
+  const std::optional<std::string> workbookPart = findWorkbookPart(archive);
+  if (!workbookPart) failOpen(fileName, "the file could not be converted into a workbook");
+  readOoxml(archive, *workbookPart, builder);
 }
 
 void readZip(const std::string& path, const std::string& fileName, WorkbookBuilder& builder) {
@@ -109,17 +132,25 @@ void readZip(const std::string& path, const std::string& fileName, WorkbookBuild
   if (!workbookPart) {
     failOpen(fileName, "the file is not a workbook (it is a zip archive that holds no workbook)");
   }
+  // xlsb keeps its workbook in binary parts, which only LibreOffice reads.
+  if (workbookPart->ends_with(".bin")) {
+    readConverted(path, fileName, builder);
+    return;
+  }
   readOoxml(archive, *workbookPart, builder);
 }
 
 void readLegacy(const std::string& path, const std::string& fileName, WorkbookBuilder& builder) {
-  if (holdsEncryptionInfo(path)) failOpen(fileName, "the file is encrypted (password protected)");
-  TempFolder scratch;
-  const std::string converted = convertWithLibreOffice(path, "xlsx", scratch.path());
-  ZipArchive archive(converted, fileName);
-  const std::optional<std::string> workbookPart = findWorkbookPart(archive);
-  if (!workbookPart) failOpen(fileName, "the file could not be converted into a workbook");
-  readOoxml(archive, *workbookPart, builder);
+  const Ole2Streams streams = scanOle2Streams(path);
+  if (streams.encryption) failOpen(fileName, "the file is encrypted (password protected)");
+  // Without a workbook stream LibreOffice would fall back to importing the
+  // bytes as text, and the damage would pass unseen.
+  if (!streams.workbook) {
+    failOpen(fileName,
+             "the file is not a workbook or is damaged (it is an Office file without a "
+             "workbook stream)");
+  }
+  readConverted(path, fileName, builder);
 }
 
 }  // namespace
