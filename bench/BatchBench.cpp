@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "spreadsheet/Spreadsheet.h"
+
 extern char** environ;
 
 namespace {
@@ -98,6 +100,57 @@ double baselineWriter(const std::string& output) {
   return secondsSince(start);
 }
 
+struct ResultCell {
+  lxw_row_t row;
+  lxw_col_t column;
+  std::string text;
+};
+
+// The cells of the saved result, to give libxlsxwriter the same output to
+// write.
+std::vector<ResultCell> resultCells(const std::string& path) {
+  gt::sheet::Application application;
+  const gt::sheet::Sheet& sheet = application.open(path).sheet(1);
+  std::vector<ResultCell> cells;
+  cells.reserve(static_cast<std::size_t>(kCells));
+  std::vector<std::int32_t> columns;
+  for (std::int32_t row = 1; row <= sheet.lastRow(); ++row) {
+    sheet.usedColumns(row, columns);
+    for (std::int32_t column : columns) {
+      cells.push_back({static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1),
+                       sheet.text(row, column)});
+    }
+  }
+  return cells;
+}
+
+bool isPlainInteger(const std::string& text) {
+  if (text.empty() || text.size() > 15 || (text[0] == '0' && text.size() > 1)) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// libxlsxwriter writing exactly the result cells (digit texts as numbers, as
+// the saved result holds them): what writing this output costs at least.
+double sameOutputWriter(const std::vector<ResultCell>& cells, const std::string& output) {
+  const auto start = Clock::now();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* workbook = workbook_new_opt(output.c_str(), &options);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Data");
+  for (const ResultCell& cell : cells) {
+    if (isPlainInteger(cell.text)) {
+      worksheet_write_number(sheet, cell.row, cell.column, std::stod(cell.text), nullptr);
+    } else {
+      worksheet_write_string(sheet, cell.row, cell.column, cell.text.c_str(), nullptr);
+    }
+  }
+  workbook_close(workbook);
+  return secondsSince(start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +182,11 @@ int main(int argc, char** argv) {
   const double writerSeconds = baselineWriter((scratch / "bench_baseline.xlsx").string());
   const double writerCpu = processorSeconds(RUSAGE_SELF) - writerCpuStart;
   const double baseline = unzipSeconds + writerSeconds;
+  const std::vector<ResultCell> cells =
+      resultCells((outFolder / "bench_1m_Extracted.xlsx").string());
+  const double sameCpuStart = processorSeconds(RUSAGE_SELF);
+  const double sameSeconds = sameOutputWriter(cells, (scratch / "bench_same_output.xlsx").string());
+  const double sameCpu = processorSeconds(RUSAGE_SELF) - sameCpuStart;
 
   std::printf("glyphtrawl-batch --rule numbers --out-dir, %ld cells\n", kCells);
   std::printf("wall time             %.3f s\n", batch.seconds);
@@ -145,5 +203,12 @@ int main(int argc, char** argv) {
       "processor time        batch %.3f s, baseline %.3f s (unzip %.3f + lxw %.3f), ratio %.2f\n",
       batch.cpuSeconds, unzipCpu + writerCpu, unzipCpu, writerCpu,
       batch.cpuSeconds / (unzipCpu + writerCpu));
+  // The result of the numbers rule is mostly distinct numbers, which packs far
+  // less well than one short text repeated; the same output written by
+  // libxlsxwriter itself shows how much of the time is the output's own.
+  std::printf("lxw writing this output %.3f s (processor %.3f s), %zu cells\n", sameSeconds,
+              sameCpu, cells.size());
+  std::printf("processor time        batch %.3f s, unzip + this output %.3f s, ratio %.2f\n",
+              batch.cpuSeconds, unzipCpu + sameCpu, batch.cpuSeconds / (unzipCpu + sameCpu));
   return 0;
 }
