@@ -30,9 +30,9 @@ std::string withLineBreaks(std::string_view text) {
 Terminal::Terminal(std::FILE* errorStream)
     : stream_(errorStream), showsProgress_(::isatty(::fileno(errorStream)) == 1) {}
 
+// The value shows with the next caption, which the job sets right after it.
 void Terminal::setProgressValue(int value) {
   value_ = value;
-  drawProgress(false);
 }
 
 void Terminal::setProgressText(const std::string& text) {
