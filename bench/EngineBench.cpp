@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     gt::sheet::Workbook& source = app.open(input);
     const double openSeconds = secondsSince(start);
+    const double openCpu = cpuSeconds(RUSAGE_SELF) - cpuAtStart;
 
     start = Clock::now();
     gt::sheet::Workbook& result = app.add();
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
       }
     }
     const double passSeconds = secondsSince(start);
+    const double passCpu = cpuSeconds(RUSAGE_SELF) - cpuAtStart - openCpu;
 
     start = Clock::now();
     result.saveAs(scratch + "/bench_result.xlsx");
@@ -122,9 +124,10 @@ int main(int argc, char** argv) {
     const double baseline = unzipSeconds + writerSeconds;
 
     std::printf("cells                 %ld\n", cells);
-    std::printf("open                  %.3f s\n", openSeconds);
-    std::printf("read texts + setValue %.3f s\n", passSeconds);
-    std::printf("save                  %.3f s\n", saveSeconds);
+    std::printf("open                  %.3f s (processor %.3f s)\n", openSeconds, openCpu);
+    std::printf("read texts + setValue %.3f s (processor %.3f s)\n", passSeconds, passCpu);
+    std::printf("save                  %.3f s (processor %.3f s)\n", saveSeconds,
+                oursCpu - openCpu - passCpu);
     std::printf("engine total          %.3f s  (%.0f cells/s)\n", ours, cells / ours);
     std::printf("baseline unzip -p     %.3f s\n", unzipSeconds);
     std::printf("baseline lxw write    %.3f s\n", writerSeconds);
