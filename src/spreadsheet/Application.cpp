@@ -4,6 +4,7 @@
 
 #include "core/Failure.h"
 #include "spreadsheet/EngineInternals.h"
+#include "spreadsheet/EventPump.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/WorkbookOpener.h"
 
@@ -35,13 +36,17 @@ Application::~Application() = default;
 
 Workbook& Application::open(const std::string& path, bool /*editable*/) {
   // Files are always read without being changed, so "editable" needs nothing.
-  workbooks_.push_back(openWorkbook(path));
+  std::unique_ptr<Workbook> book;
+  runWhilePumping(*eventPump_, [&] { book = openWorkbook(path); });
+  book->eventPump_ = eventPump_;
+  workbooks_.push_back(std::move(book));
   return *workbooks_.back();
 }
 
 Workbook& Application::add() {
   auto book = EngineInternals::makeWorkbook("Book" + std::to_string(nextBookNumber_++), "");
   EngineInternals::appendSheet(*book, "Sheet1", true);
+  book->eventPump_ = eventPump_;
   workbooks_.push_back(std::move(book));
   return *workbooks_.back();
 }
@@ -56,6 +61,10 @@ Workbook& Application::workbook(int position) {
                   std::to_string(workbookCount()) + " open)");
   }
   return *workbooks_[static_cast<std::size_t>(position - 1)];
+}
+
+void Application::setEventPump(std::function<void()> pump) {
+  *eventPump_ = std::move(pump);
 }
 
 void Application::quit() {

@@ -17,6 +17,7 @@
 #include "core/Failure.h"
 #include "core/TempDir.h"
 #include "spreadsheet/ChildProcess.h"
+#include "spreadsheet/UnfinishedOutputs.h"
 
 namespace gt::sheet {
 namespace fs = std::filesystem;
@@ -207,6 +208,7 @@ void replaceFile(const std::string& from, const std::string& target, const Conve
     fail(conversion, std::string("the folder cannot be written to (") + std::strerror(errno) + ")");
   }
   const std::string temporary = name.data();
+  const UnfinishedOutput unfinished(temporary);
   struct stat existing {};
   fchmod(descriptor,
          stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode());
@@ -281,6 +283,7 @@ std::string convertWithLibreOffice(const std::string& source, const std::string&
     fail(conversion, "the converted file would take the place of the file itself");
   }
   const TempDir work("glyphtrawl-convert");
+  const UnfinishedOutput unfinishedWork(work.path());
   const std::string produced = convertInside(work, conversion);
   try {
     moveFile(produced, result);
@@ -310,6 +313,7 @@ void saveWithLibreOffice(const std::string& xlsxFile, const std::string& targetP
                               prefix,
                               "LibreOffice is needed to write this format and is not installed"};
   const TempDir work("glyphtrawl-convert");
+  const UnfinishedOutput unfinishedWork(work.path());
   replaceFile(convertInside(work, conversion), targetPath, conversion);
 }
 

@@ -5,6 +5,7 @@
 // Every call may throw gt::Failure with a description that names what failed.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,7 +85,8 @@ class Workbook {
   // Throws when it is the last sheet or the position is out of range.
   void deleteSheet(int position);
 
-  // Writes the workbook in the format that the extension names.
+  // Writes the workbook in the format that the extension names. The events of
+  // the application's event pump run meanwhile.
   void saveAs(const std::string& path);
 
  private:
@@ -99,6 +101,7 @@ class Workbook {
   bool date1904_ = false;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::unique_ptr<FormatTable> formats_;
+  std::shared_ptr<const std::function<void()>> eventPump_;
 };
 
 class Application {
@@ -117,8 +120,14 @@ class Application {
   // Closes every workbook. Nothing is saved.
   void quit();
 
+  // Lets the caller's events run about every 5 ms while a workbook of this
+  // application is opened or saved; the reading or writing then runs on a
+  // worker thread. Empty (the default): nothing runs in between.
+  void setEventPump(std::function<void()> pump);
+
  private:
   std::vector<std::unique_ptr<Workbook>> workbooks_;
+  std::shared_ptr<std::function<void()>> eventPump_ = std::make_shared<std::function<void()>>();
   int nextBookNumber_ = 1;
 };
 

@@ -41,6 +41,7 @@ TempFileBeside::TempFileBeside(const std::string& target, const std::string& fai
   fchmod(fd, static_cast<mode_t>(0666 & ~mask));
   close(fd);
   path_ = pattern;
+  unfinished_.track(path_);
 }
 
 TempFileBeside::~TempFileBeside() {
@@ -53,6 +54,7 @@ void TempFileBeside::renameOver(const std::string& target, const std::string& fa
                   ")");
   }
   done_ = true;
+  unfinished_.release();
 }
 
 TempFolder::TempFolder() {
@@ -62,6 +64,7 @@ TempFolder::TempFolder() {
   if (error || mkdtemp(pattern.data()) == nullptr)
     throw Failure(std::string("No temporary folder can be made (") + std::strerror(errno) + ")");
   path_ = pattern;
+  unfinished_.track(path_);
 }
 
 TempFolder::~TempFolder() {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "spreadsheet/UnfinishedOutputs.h"
+
 namespace gt::sheet {
 
 // A new empty file with a unique name in folder, for writing a file that
@@ -24,6 +26,7 @@ class TempFileBeside {
  private:
   std::string path_;
   bool done_ = false;
+  UnfinishedOutput unfinished_;
 };
 
 // A private folder in the system's temporary folder, removed with all it
@@ -39,6 +42,7 @@ class TempFolder {
 
  private:
   std::string path_;
+  UnfinishedOutput unfinished_;
 };
 
 }  // namespace gt::sheet

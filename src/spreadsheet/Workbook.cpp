@@ -1,5 +1,6 @@
 #include "core/Failure.h"
 #include "spreadsheet/CellStore.h"
+#include "spreadsheet/EventPump.h"
 #include "spreadsheet/FormatTable.h"
 #include "spreadsheet/SheetNames.h"
 #include "spreadsheet/Spreadsheet.h"
@@ -74,7 +75,8 @@ void Workbook::deleteSheet(int position) {
 }
 
 void Workbook::saveAs(const std::string& path) {
-  saveWorkbook(*this, path);
+  const EventPump none;
+  runWhilePumping(eventPump_ ? *eventPump_ : none, [&] { saveWorkbook(*this, path); });
   const std::size_t slash = path.find_last_of('/');
   name_ = slash == std::string::npos ? path : path.substr(slash + 1);
   path_ = path;
