@@ -102,7 +102,14 @@ void ExtractionJob::runJob() {
   if (refusesToStart(trap, run.choices)) return;
   run.inputs.emplace(run.choices.files);
 
-  trap.step(112, [&] { run.application = services_.applications.create(); });
+  trap.step(112, [&] {
+    run.application = services_.applications.create();
+    // Opening and saving a large workbook take long: the window's events run
+    // meanwhile, as they do between the rows of a pass.
+    if (run.application) {
+      run.application->setEventPump([this] { services_.window.processEvents(); });
+    }
+  });
   if (run.choices.combinedFile) {
     createResultWorkbook(trap, run, 116, 118);
     const std::string& firstFile = run.choices.files.front();
