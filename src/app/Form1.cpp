@@ -19,6 +19,7 @@
 #include "core/PathHelpers.h"
 #include "filelist/FileListHandlers.h"
 #include "job/ExtractionJob.h"
+#include "spreadsheet/UnfinishedOutputs.h"
 
 namespace gt::app {
 
@@ -219,12 +220,17 @@ bool Form1::isBusy() const {
 }
 
 // Closing ends the program at once. Long work that is running lets events in
-// between its steps, so this may arrive in the middle of it: the program then
-// ends right here without returning into that work. Every result saved so far
-// is complete, because saving never lets events in.
+// between its steps and while a workbook is opened or saved, so this may
+// arrive in the middle of it: the program then ends right here without
+// returning into that work. A result being saved at that moment is still a
+// temporary file beside its target; it is removed first, so every output
+// file left is complete.
 void Form1::closeEvent(QCloseEvent* event) {
   event->accept();
-  if (longWorkRunning()) std::_Exit(EXIT_SUCCESS);
+  if (longWorkRunning()) {
+    sheet::removeUnfinishedOutputs();
+    std::_Exit(EXIT_SUCCESS);
+  }
 }
 
 void Form1::PushButton7_Click() {
