@@ -8,6 +8,7 @@
 
 #include "core/Failure.h"
 #include "core/TempDir.h"
+#include "spreadsheet/EngineInternals.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace gt::fuzz {
@@ -108,10 +109,12 @@ void openAndReadEveryCell(const std::string& path) {
     std::string text;
     std::vector<int32_t> columns;
     for (sheet::Sheet* sheet : book.worksheets()) {
-      const int32_t lastRow = sheet->lastRow();
-      for (int32_t row = 1; row <= lastRow; ++row) {
-        sheet->usedColumns(row, columns);
-        for (int32_t column : columns) sheet->text(row, column, text);
+      sheet->lastColumn();
+      // Only the rows that hold cells: walking a million empty rows of a
+      // sheet with one far cell would spend each run on nothing.
+      for (const auto& row : sheet::EngineInternals::cells(*sheet).rows()) {
+        sheet->usedColumns(row.number, columns);
+        for (int32_t column : columns) sheet->text(row.number, column, text);
       }
     }
   } catch (const Failure&) {
