@@ -57,6 +57,10 @@ std::string readHead(const std::string& path, const std::string& fileName) {
     failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
   }
   if (S_ISDIR(info.st_mode)) failOpen(fileName, "it is a folder, not a file");
+  // Reading a named pipe or a device would wait for a writer or never end.
+  if (!S_ISREG(info.st_mode)) {
+    failOpen(fileName, "it is not a regular file (a named pipe, device or socket)");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in)
     failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
