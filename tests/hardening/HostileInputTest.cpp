@@ -130,6 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"sheet listed but missing", "Hole.xlsx",
                     packageWithPart("xl/worksheets/sheet1.xml", ""), "xl/worksheets/sheet1.xml"},
         HostileCase{"encrypted OOXML", "Secret.xlsx", writeEncryptedOoxml, "encrypted"},
+        HostileCase{"named pipe", "Pipe.xlsx",
+                    [](const std::string& p) { mkfifo(p.c_str(), 0600); }, "not a regular file"},
+        HostileCase{"link to a device", "Zeros.csv",
+                    [](const std::string& p) { symlink("/dev/zero", p.c_str()); },
+                    "not a regular file"},
         HostileCase{"no read permission", "Locked.xlsx",
                     [](const std::string& p) {
                       writeZip(p, ooxmlPackage(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"));
