@@ -152,5 +152,23 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, BatchSave,
                                          Obstacle::OutputIsFolder),
                          [](const auto& info) { return nameOf(info.param); });
 
+// An older output that is a link to some other file of the user's: the job
+// replaces the link with its result and the file it pointed to stays as it
+// was.
+TEST_F(BatchFolders, OutputLinkedToAnotherFileLeavesThatFileAlone) {
+  const std::string precious = input("precious.txt");
+  writeFile(precious, "not a result");
+  ASSERT_EQ(symlink(precious.c_str(), output("first_Extracted.csv").c_str()), 0);
+  const FolderSnapshot before = snapshotOf(inputFolder());
+
+  const BatchOutcome run = runBatchInto(outputFolder(), {firstGood(), lastGood()});
+
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(snapshotOf(inputFolder()), before);
+  struct stat result {};
+  ASSERT_EQ(lstat(output("first_Extracted.csv").c_str(), &result), 0);
+  EXPECT_TRUE(S_ISREG(result.st_mode)) << "the link was replaced by the result";
+}
+
 }  // namespace
 }  // namespace gt::hardening
