@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "BatchRun.h"
@@ -22,7 +23,8 @@ struct ConverterCase {
   // The fake program's shell script body; "$PIDS" names a file where it notes
   // the processes it starts. Empty: no program at all.
   std::string script;
-  std::string reason;
+  std::string reason;       // reading a legacy file
+  std::string writeReason;  // writing an OpenDocument result
 };
 
 // A compound file with a Workbook stream, as a legacy .xls file begins.
@@ -55,50 +57,95 @@ bool anyStillRunning(const std::string& pidFile) {
   return false;
 }
 
-class ConverterFailure : public BatchFolders, public testing::WithParamInterface<ConverterCase> {};
+// An OpenDocument spreadsheet is read without LibreOffice; its result, an
+// .ods file too, is written through it.
+void writeOpenDocumentWorkbook(const std::string& path) {
+  writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                  {"content.xml",
+                   R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
+                   R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+                   R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+                   R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>)"
+                   R"(<office:spreadsheet><table:table table:name="Stock"><table:table-row>)"
+                   R"(<table:table-cell office:value-type="string"><text:p>Bin 42</text:p>)"
+                   R"(</table:table-cell></table:table-row></table:table></office:spreadsheet>)"
+                   R"(</office:body></office:document-content>)"}});
+}
 
-TEST_P(ConverterFailure, IsReportedAndTheRunGoesOn) {
-  const ConverterCase& c = GetParam();
+class ConverterFailure : public BatchFolders, public testing::WithParamInterface<ConverterCase> {
+ protected:
+  // The environment that points the program at the case's converter.
+  std::map<std::string, std::string> converterEnvironment() const {
+    const ConverterCase& c = GetParam();
+    const std::string program = root().file("fake-soffice");
+    if (!c.script.empty()) {
+      writeFile(program, "#!/bin/sh\nPIDS='" + pidFile() + "'\necho $$ >> \"$PIDS\"\n" + c.script);
+      chmod(program.c_str(), 0755);
+    }
+    return {{"GLYPHTRAWL_SOFFICE", c.script.empty() ? "/nonexistent/soffice" : program},
+            {"GLYPHTRAWL_SOFFICE_TIMEOUT", "2"}};
+  }
+  std::string pidFile() const { return root().file("pids"); }
+
+  // The run ended, reported the file, saved the other two results and
+  // nothing else, changed no input, and left no converter running.
+  void expectReportedAndTheRunWentOn(const BatchOutcome& run, const std::string& report,
+                                     const FolderSnapshot& inputsBefore) {
+    const ConverterCase& c = GetParam();
+    ASSERT_FALSE(run.timedOut) << c.title;
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find(report), std::string::npos) << c.title << "\n" << run.err;
+    EXPECT_EQ(entriesOf(outputFolder()),
+              (std::vector<std::string>{"first_Extracted.csv", "last_Extracted.xlsx"}))
+        << "no result and no temporary file for the failed one";
+    EXPECT_EQ(snapshotOf(inputFolder()), inputsBefore);
+    if (!c.script.empty()) {
+      EXPECT_FALSE(anyStillRunning(pidFile())) << c.title << ": the converter outlived the run";
+    }
+  }
+};
+
+TEST_P(ConverterFailure, ReadingIsReportedAndTheRunGoesOn) {
   const std::string legacy = input("Legacy.xls");
   writeLegacyWorkbook(legacy);
-  const std::string program = root().file("fake-soffice");
-  const std::string pidFile = root().file("pids");
-  if (!c.script.empty()) {
-    writeFile(program, "#!/bin/sh\nPIDS='" + pidFile + "'\necho $$ >> \"$PIDS\"\n" + c.script);
-    chmod(program.c_str(), 0755);
-  }
+  const auto environment = converterEnvironment();
   const FolderSnapshot before = snapshotOf(inputFolder());
 
   const BatchOutcome run =
-      runBatchInto(outputFolder(), {firstGood(), legacy, lastGood()},
-                   {{"GLYPHTRAWL_SOFFICE", c.script.empty() ? "/nonexistent/soffice" : program},
-                    {"GLYPHTRAWL_SOFFICE_TIMEOUT", "2"}});
+      runBatchInto(outputFolder(), {firstGood(), legacy, lastGood()}, environment);
 
-  ASSERT_FALSE(run.timedOut) << c.title;
-  EXPECT_EQ(run.exitStatus, 1) << run.err;
-  EXPECT_NE(run.err.find("Cannot open 'Legacy.xls': " + c.reason), std::string::npos)
-      << c.title << "\n"
-      << run.err;
-  EXPECT_EQ(entriesOf(outputFolder()),
-            (std::vector<std::string>{"first_Extracted.csv", "last_Extracted.xlsx"}));
-  EXPECT_EQ(snapshotOf(inputFolder()), before);
-  if (!c.script.empty()) {
-    EXPECT_FALSE(anyStillRunning(pidFile)) << c.title << ": the converter outlived the run";
-  }
+  expectReportedAndTheRunWentOn(run, "Cannot open 'Legacy.xls': " + GetParam().reason, before);
+}
+
+TEST_P(ConverterFailure, WritingIsReportedAndTheRunGoesOn) {
+  const std::string document = input("Stock.ods");
+  writeOpenDocumentWorkbook(document);
+  const auto environment = converterEnvironment();
+  const FolderSnapshot before = snapshotOf(inputFolder());
+
+  const BatchOutcome run =
+      runBatchInto(outputFolder(), {firstGood(), document, lastGood()}, environment);
+
+  expectReportedAndTheRunWentOn(run, "Cannot save 'Stock_Extracted.ods': " + GetParam().writeReason,
+                                before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Converters, ConverterFailure,
     testing::Values(
-        ConverterCase{"missing", "", "LibreOffice is needed to read this format"},
+        ConverterCase{"missing", "", "LibreOffice is needed to read this format",
+                      "LibreOffice is needed to write this format"},
         // The fake starts a child of its own that hangs as well: the time
         // limit ends them both.
         ConverterCase{"hanging", "sleep 300 &\necho $! >> \"$PIDS\"\nwait\n",
+                      "LibreOffice did not finish converting it within 2 seconds",
                       "LibreOffice did not finish converting it within 2 seconds"},
         ConverterCase{"failing", "echo 'Error: source file could not be loaded'\nexit 3\n",
                       "LibreOffice failed to convert it (exit status 3); it said: Error: source "
-                      "file could not be loaded"},
-        ConverterCase{"producing nothing", "exit 0\n", "LibreOffice could not convert it"}),
+                      "file could not be loaded",
+                      "LibreOffice failed to convert it (exit status 3)"},
+        ConverterCase{"producing nothing", "exit 0\n", "LibreOffice could not convert it",
+                      "LibreOffice could not convert it"}),
     [](const auto& info) {
       std::string name;
       for (char c : info.param.title) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
