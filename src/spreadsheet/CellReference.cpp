@@ -17,7 +17,9 @@ bool parseCellReference(std::string_view text, CellPosition& position) {
     char c = text[at];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (c < 'A' || c > 'Z') break;
-    if (column < kBeyondAnySheet) column = column * 26 + (c - 'A' + 1);
+    // Checked before multiplying: 26 times a number just under the bound
+    // would overflow.
+    if (column < kBeyondAnySheet / 26) column = column * 26 + (c - 'A' + 1);
   }
   if (at == lettersStart) return false;
   if (at < text.size() && text[at] == '$') ++at;
