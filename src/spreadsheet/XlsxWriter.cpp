@@ -12,6 +12,7 @@
 #include "core/Failure.h"
 #include "spreadsheet/CellReference.h"
 #include "spreadsheet/EngineInternals.h"
+#include "spreadsheet/FastDeflate.h"
 
 namespace gt::sheet {
 namespace {
@@ -47,6 +48,7 @@ class XlsxWriting {
     }
     if (written == 0) addWorksheet("Sheet1");
     workbook_ = nullptr;
+    const FastDeflateScope fastPacking;
     const lxw_error closed = workbook_close(workbook.release());
     if (closed != LXW_NO_ERROR) fail(std::string("writing failed (") + lxw_strerror(closed) + ")");
   }
