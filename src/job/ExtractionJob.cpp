@@ -196,7 +196,22 @@ void ExtractionJob::processFile(ErrorTrap& trap, Run& run, int fileIndex) {
   if (!opened) return;
 
   extract(trap, run, *sourceWorkbook);
-  if (choices.separateFiles) tidyAndSave(trap, run, 256, 258, 264);
+  // A workbook the job is done with is let go at once, so a long list of
+  // files never holds more than the current file and its result.
+  releaseWorkbook(run, *sourceWorkbook);
+  if (choices.separateFiles) {
+    tidyAndSave(trap, run, 256, 258, 264);
+    if (run.newWorkbook) releaseWorkbook(run, run.newWorkbook->workbook);
+    run.newWorkbook.reset();
+  }
+}
+
+void ExtractionJob::releaseWorkbook(Run& run, sheet::Workbook& workbook) {
+  try {
+    run.app().close(workbook);
+  } catch (const std::exception&) {
+    // Not open any more: nothing to let go.
+  }
 }
 
 void ExtractionJob::extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWorkbook) {
@@ -255,6 +270,7 @@ void ExtractionJob::extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWo
 void ExtractionJob::createResultWorkbook(ErrorTrap& trap, Run& run, int addLine, int countLine) {
   // A workbook that cannot be made leaves no earlier file's workbook to be
   // filled and saved again under this file's name.
+  if (run.newWorkbook) releaseWorkbook(run, run.newWorkbook->workbook);
   run.newWorkbook.reset();
   trap.step(addLine, [&] { run.newWorkbook.emplace(asResultWorkbook(run.app().add())); });
   trap.step(countLine, [&] { run.initialSheetCount = run.result().workbook.sheetCount(); });

@@ -58,6 +58,7 @@ class ExtractionJob {
   void extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWorkbook);
   void createResultWorkbook(ErrorTrap& trap, Run& run, int addLine, int countLine);
   void tidyAndSave(ErrorTrap& trap, Run& run, int countLine, int tidyLine, int saveLine);
+  void releaseWorkbook(Run& run, sheet::Workbook& workbook);
   void removeOldOutput(const Run& run, const std::string& outputPath);
   void save(const Run& run, sheet::Workbook& workbook, const std::string& outputPath);
   void finish(ErrorTrap& trap, Run& run);

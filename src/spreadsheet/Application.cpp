@@ -1,4 +1,6 @@
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -65,6 +67,13 @@ Workbook& Application::workbook(int position) {
 
 void Application::setEventPump(std::function<void()> pump) {
   *eventPump_ = std::move(pump);
+}
+
+void Application::close(Workbook& workbook) {
+  const auto found = std::find_if(workbooks_.begin(), workbooks_.end(),
+                                  [&](const auto& held) { return held.get() == &workbook; });
+  if (found == workbooks_.end()) throw Failure("The workbook is not open in this application");
+  workbooks_.erase(found);
 }
 
 void Application::quit() {

@@ -117,6 +117,9 @@ class Application {
   Workbook& add();
   int workbookCount() const;
   Workbook& workbook(int position);  // 1-based
+  // Closes one workbook; the later ones move up. Nothing is saved. Throws
+  // when the workbook is not one of this application's.
+  void close(Workbook& workbook);
   // Closes every workbook. Nothing is saved.
   void quit();
 

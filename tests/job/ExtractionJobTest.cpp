@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,10 +30,14 @@ class CountingFactory : public sheet::ApplicationFactory {
   std::unique_ptr<sheet::Application> create() override {
     ++created;
     if (fails) throw Failure("The spreadsheet engine cannot start here");
-    return std::make_unique<sheet::Application>();
+    auto application = std::make_unique<sheet::Application>();
+    latest = application.get();
+    return application;
   }
   bool fails = false;
   int created = 0;
+  // The application made last; valid while the job that made it runs.
+  sheet::Application* latest = nullptr;
 };
 
 class Job : public ::testing::Test {
@@ -155,6 +160,42 @@ TEST_F(Job, SeparateFilesIntoTheChosenFolder) {
   EXPECT_EQ(dialogs.messages[0].buttons, Buttons::Ok);
   EXPECT_EQ(dialogs.messages[0].icon, Icon::None);
   EXPECT_EQ(dialogs.messages[0].title, applicationTitle());
+  EXPECT_TRUE(reports.reports.empty());
+}
+
+// A long list must not pile up workbooks: each file's source and result
+// are let go once they are done with, and the results stay complete.
+TEST_F(Job, HoldsNoMoreThanTheCurrentFileAndItsResult) {
+  for (const char* name : {"A.xlsx", "B.xlsx", "C.xlsx", "D.xlsx"}) {
+    window.files.push_back(input(name, {{1, 1, "x9"}}));
+  }
+  int mostOpen = 0;
+  window.onEvents = [&] {
+    if (factory.latest != nullptr) mostOpen = std::max(mostOpen, factory.latest->workbookCount());
+  };
+  start();
+  EXPECT_EQ(mostOpen, 2);
+  ASSERT_EQ(saved.size(), 4U);
+  EXPECT_EQ(readWorkbook(out / "D_Extracted.xlsx"),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "9"}})}}));
+  EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(Job, CombinedFileKeepsItsResultWhileSourcesAreLetGo) {
+  window.option1 = false;
+  window.option2 = true;
+  window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{2, 2, "b2"}}),
+                  input("C.xlsx", {{3, 3, "c3"}})};
+  int mostOpen = 0;
+  window.onEvents = [&] {
+    if (factory.latest != nullptr) mostOpen = std::max(mostOpen, factory.latest->workbookCount());
+  };
+  start();
+  EXPECT_EQ(mostOpen, 2);
+  EXPECT_EQ(readWorkbook(out / "combined.xlsx"),
+            (std::vector<SavedSheet>{{"C_Data", contentsOf({{3, 3, "3"}})},
+                                     {"B_Data", contentsOf({{2, 2, "2"}})},
+                                     {"A_Data", contentsOf({{1, 1, "1"}})}}));
   EXPECT_TRUE(reports.reports.empty());
 }
 

@@ -40,6 +40,21 @@ TEST(Application, FactoryMakesAWorkingEngine) {
   EXPECT_EQ(app->add().sheetCount(), 1);
 }
 
+TEST(Application, ClosingOneWorkbookMovesTheLaterOnesUp) {
+  Application app;
+  Application other;
+  Workbook& first = app.add();
+  Workbook& second = app.add();
+  Workbook& third = app.add();
+  second.sheet(1).setValue(1, 1, "kept apart");
+  app.close(second);
+  ASSERT_EQ(app.workbookCount(), 2);
+  EXPECT_EQ(&app.workbook(1), &first);
+  EXPECT_EQ(&app.workbook(2), &third);
+  EXPECT_THROW(other.close(first), Failure);
+  EXPECT_EQ(app.workbookCount(), 2);
+}
+
 TEST(Workbook, AddedSheetsTakeTheLowestFreeNumberAndStandBeforeThePosition) {
   Application app;
   Workbook& book = app.add();
