@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/Failure.h"
-#include "core/TempDir.h"
 #include "spreadsheet/ChildProcess.h"
+#include "spreadsheet/TempFile.h"
 #include "spreadsheet/UnfinishedOutputs.h"
 
 namespace gt::sheet {
@@ -119,7 +119,7 @@ struct Conversion {
 }
 
 // Converts inside work and returns the produced file's path there.
-std::string convertInside(const TempDir& work, const Conversion& conversion) {
+std::string convertInside(const TempFolder& work, const Conversion& conversion) {
   const std::string program = findLibreOffice();
   if (program.empty()) fail(conversion, conversion.missingReason);
 
@@ -282,8 +282,7 @@ std::string convertWithLibreOffice(const std::string& source, const std::string&
   if (fs::equivalent(source, result, error)) {
     fail(conversion, "the converted file would take the place of the file itself");
   }
-  const TempDir work("glyphtrawl-convert");
-  const UnfinishedOutput unfinishedWork(work.path());
+  const TempFolder work("glyphtrawl-convert");
   const std::string produced = convertInside(work, conversion);
   try {
     moveFile(produced, result);
@@ -312,8 +311,7 @@ void saveWithLibreOffice(const std::string& xlsxFile, const std::string& targetP
                               timeLimit,
                               prefix,
                               "LibreOffice is needed to write this format and is not installed"};
-  const TempDir work("glyphtrawl-convert");
-  const UnfinishedOutput unfinishedWork(work.path());
+  const TempFolder work("glyphtrawl-convert");
   replaceFile(convertInside(work, conversion), targetPath, conversion);
 }
 

@@ -6,26 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "core/Failure.h"
+#include "spreadsheet/FileNames.h"
 
 namespace gt::sheet {
-namespace {
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string fileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 TempFileBeside::TempFileBeside(const std::string& target, const std::string& failurePrefix) {
   // A dot name keeps the half-written file out of folder listings.
@@ -57,19 +42,6 @@ void TempFileBeside::renameOver(const std::string& target, const std::string& fa
   unfinished_.release();
 }
 
-TempFolder::TempFolder() {
-  std::error_code error;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(error) / "glyphtrawl-XXXXXX").string();
-  if (error || mkdtemp(pattern.data()) == nullptr)
-    throw Failure(std::string("No temporary folder can be made (") + std::strerror(errno) + ")");
-  path_ = pattern;
-  unfinished_.track(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
+TempFolder::TempFolder(std::string_view prefix) : folder_(prefix), unfinished_(folder_.path()) {}
 
 }  // namespace gt::sheet

@@ -3,7 +3,9 @@
 // Scratch files and folders that clean up after themselves.
 
 #include <string>
+#include <string_view>
 
+#include "core/TempDir.h"
 #include "spreadsheet/UnfinishedOutputs.h"
 
 namespace gt::sheet {
@@ -30,18 +32,16 @@ class TempFileBeside {
 };
 
 // A private folder in the system's temporary folder, removed with all it
-// holds when this ends.
+// holds when this ends, and removed too when the program must end at once.
 class TempFolder {
  public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  explicit TempFolder(std::string_view prefix = "glyphtrawl");
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return folder_.path(); }
+  std::string file(std::string_view name) const { return folder_.file(name); }
 
  private:
-  std::string path_;
+  TempDir folder_;
   UnfinishedOutput unfinished_;
 };
 

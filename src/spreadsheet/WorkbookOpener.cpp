@@ -11,6 +11,7 @@
 #include "spreadsheet/Converter.h"
 #include "spreadsheet/CsvReader.h"
 #include "spreadsheet/EngineInternals.h"
+#include "spreadsheet/FileNames.h"
 #include "spreadsheet/OdsReader.h"
 #include "spreadsheet/OoxmlPackage.h"
 #include "spreadsheet/OoxmlReader.h"
@@ -30,25 +31,6 @@ constexpr std::string_view kOle2Magic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 
 enum class Content { Zip, Ole2, Text, Binary, Empty };
-
-std::string fileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string lowerExtension(const std::string& name) {
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos) return {};
-  std::string extension = name.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
-std::string baseName(const std::string& name) {
-  const std::size_t dot = name.find_last_of('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 std::string readHead(const std::string& path, const std::string& fileName) {
   struct stat info {};

@@ -6,25 +6,12 @@
 #include "spreadsheet/Converter.h"
 #include "spreadsheet/CsvWriter.h"
 #include "spreadsheet/EngineInternals.h"
+#include "spreadsheet/FileNames.h"
 #include "spreadsheet/TempFile.h"
 #include "spreadsheet/XlsxWriter.h"
 
 namespace gt::sheet {
 namespace {
-
-std::string fileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string lowerExtension(const std::string& name) {
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos) return {};
-  std::string extension = name.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 bool isOoxmlExtension(const std::string& extension) {
   return extension == "xlsx" || extension == "xlsm" || extension == "xltx" || extension == "xltm";
