@@ -277,7 +277,7 @@ class SectionTokenizer {
           denominator = denominator * 10 + (text_[at_++] - '0');
         }
         add(FormatTokenKind::FractionBar);
-        add(FormatTokenKind::FixedDenominator).width = static_cast<uint16_t>(denominator);
+        add(FormatTokenKind::FixedDenominator).width = static_cast<uint32_t>(denominator);
         return;
       }
       if (c == '0' || c == '#' || c == '?') {

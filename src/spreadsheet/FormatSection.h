@@ -49,7 +49,8 @@ struct FormatToken {
   FormatTokenKind kind = FormatTokenKind::Literal;
   char placeholder = 0;  // '0', '#' or '?' for Digit; 'a'/'A' case for AP
   NumberPart part = NumberPart::Integer;
-  uint16_t width = 0;
+  // A fixed denominator may pass 65535 ("# ?/100000"), so no narrower type.
+  uint32_t width = 0;
   uint32_t offset = 0;  // into FormatSection::literals
   uint32_t length = 0;
   // Digit of an integer-like part: its power of ten, 0 for the rightmost.
