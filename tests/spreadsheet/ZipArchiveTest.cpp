@@ -1,0 +1,65 @@
+// Reading zip parts: a large part is unpacked on a second thread while the
+// caller consumes it; the bytes, their order and the failures stay the same.
+
+#include "spreadsheet/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "EngineTestSupport.h"
+#include "core/Failure.h"
+
+namespace gt::sheet {
+namespace {
+
+using test::ScratchFolder;
+using test::writeZip;
+
+// Text that packs to well over the size at which reading overlaps.
+std::string largePart() {
+  std::mt19937 random(7);
+  std::string text;
+  text.reserve(3 * 1024 * 1024);
+  while (text.size() < 3 * 1024 * 1024) {
+    text += "<c r=\"A" + std::to_string(random() % 100000) + "\"><v>" + std::to_string(random()) +
+            "</v></c>";
+  }
+  return text;
+}
+
+std::string readWhole(const ZipArchive& archive, const std::string& part) {
+  std::string whole;
+  archive.read(part, [&](const char* data, std::size_t size) { whole.append(data, size); });
+  return whole;
+}
+
+TEST(ZipArchive, LargeAndSmallPartsReadBackExactly) {
+  ScratchFolder scratch;
+  const std::string big = largePart();
+  writeZip(scratch.file("parts.zip"), {{"big.xml", big}, {"small.xml", "<a>b</a>"}});
+  const ZipArchive archive(scratch.file("parts.zip"), "parts.zip");
+  EXPECT_EQ(readWhole(archive, "big.xml"), big);
+  EXPECT_EQ(readWhole(archive, "small.xml"), "<a>b</a>");
+  // Read again: nothing of the first reading is left over.
+  EXPECT_EQ(readWhole(archive, "big.xml"), big);
+}
+
+TEST(ZipArchive, AConsumerThatFailsStopsTheReadingAndItsFailureComesThrough) {
+  ScratchFolder scratch;
+  writeZip(scratch.file("parts.zip"), {{"big.xml", largePart()}});
+  const ZipArchive archive(scratch.file("parts.zip"), "parts.zip");
+  std::size_t pieces = 0;
+  EXPECT_THROW(archive.read("big.xml",
+                            [&](const char*, std::size_t) {
+                              if (++pieces == 3) throw Failure("the parser gave up");
+                            }),
+               Failure);
+  EXPECT_EQ(pieces, 3U);
+  EXPECT_EQ(readWhole(archive, "big.xml").size(), largePart().size());
+}
+
+}  // namespace
+}  // namespace gt::sheet
