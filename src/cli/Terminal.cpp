@@ -38,6 +38,7 @@ void Terminal::setProgressValue(int value) {
 void Terminal::setProgressText(const std::string& text) {
   if (text == kIdleText) {
     clearProgress();
+    text_.clear();
     return;
   }
   text_ = text;

@@ -18,6 +18,9 @@ class Terminal {
   void setProgressValue(int value);
   void setProgressText(const std::string& text);
   void clearProgress();
+  // The job's last progress text ("Processing: row 300 in Sales.xlsx"), so a
+  // report can say which file it came from; empty outside a file.
+  const std::string& progressText() const { return text_; }
 
   // Prints text as one block, its carriage returns turned into line breaks,
   // followed by an empty line.

@@ -33,7 +33,12 @@ std::string TerminalDialogs::inputBox(const std::string&, const std::string&, co
 
 void TerminalReportSink::showReport(const std::string& message) {
   failures_.add();
-  terminal_.printBlock("Application Error\r" + message);
+  // A report of a worksheet pass names the cell, not the file: the header
+  // says which file the job was working on.
+  const std::string& working = terminal_.progressText();
+  terminal_.printBlock(
+      (working.empty() ? "Application Error" : "Application Error (" + working + ")") + "\r" +
+      message);
 }
 
 }  // namespace gt::cli

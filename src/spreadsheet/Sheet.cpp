@@ -81,6 +81,24 @@ void Sheet::usedColumns(int32_t row, std::vector<int32_t>& out) const {
   for (const CellRecord& cell : found->cells) out.push_back(cell.column + 1);
 }
 
+// A cell holds at most 32,767 characters (UTF-16 units), as in every
+// spreadsheet application; a longer text is refused here, for this one cell,
+// rather than failing the whole workbook when it is saved.
+void Sheet::checkTextLength(std::string_view text, int32_t row, int32_t column) const {
+  constexpr std::size_t kMaxCellCharacters = 32767;
+  if (text.size() <= kMaxCellCharacters) return;
+  std::size_t units = 0;
+  for (const char byte : text) {
+    const auto b = static_cast<unsigned char>(byte);
+    if ((b & 0xC0) != 0x80) ++units;  // a character starts here
+    if (b >= 0xF0) ++units;           // outside the BMP: two units
+  }
+  if (units <= kMaxCellCharacters) return;
+  throw Failure("Cell " + cellName(row, column) + " of sheet '" + name_ +
+                "' cannot hold a text of " + std::to_string(units) +
+                " characters: the limit of 32,767 characters");
+}
+
 void Sheet::setValue(int32_t row, int32_t column, std::string_view text) {
   checkCell(name_, row, column);
   if (!isWorksheet_) throw Failure("Sheet '" + name_ + "' is not a worksheet and has no cells");
@@ -100,6 +118,7 @@ void Sheet::setValue(int32_t row, int32_t column, std::string_view text) {
     kept.number = 0;
     return;
   }
+  checkTextLength(text, row, column);
   CellRecord& cell = cells_->findOrAdd(row, column);
   double number = 0;
   cell.flags = 0;

@@ -54,6 +54,7 @@ class Sheet {
   friend class Workbook;
   friend struct EngineInternals;
   Sheet(Workbook& book, std::string name, bool isWorksheet);
+  void checkTextLength(std::string_view text, int32_t row, int32_t column) const;
 
   Workbook* book_;
   std::string name_;

@@ -66,12 +66,6 @@ std::string billionLaughs() {
          R"(]><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&lol9;</t></si></sst>)";
 }
 
-std::string longCell() {
-  std::string text;
-  while (text.size() < 40000) text += "1234567890";
-  return R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + text + "</t></is></c></row>";
-}
-
 std::string longFormatCode() {
   const std::string code(10000, '0');
   return R"(<numFmts count="1"><numFmt numFmtId="164" formatCode=")" + code + R"("/></numFmts>)";
@@ -141,9 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                       chmod(p.c_str(), 0);
                     },
                     "cannot be read", "", true},
-        // The cell is read; its result cannot be written into an xlsx cell.
-        HostileCase{"40,000-character cell", "LongCell.xlsx", package(longCell()),
-                    "limit of 32,767 characters", "LongCell_Extracted.xlsx"},
         HostileCase{"10,000-character format code", "LongFormat.xlsx",
                     package(R"(<row r="1"><c r="A1" s="1"><v>1</v></c></row>)", longFormatCode()),
                     "a number format code is 10000 characters long"}),
@@ -152,6 +143,30 @@ INSTANTIATE_TEST_SUITE_P(
       for (char c : info.param.title) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// A cell is read whatever its length, but its result cannot hold more than a
+// cell may: that one cell is reported, under the file being worked on, and
+// the rest of the file's result is saved.
+TEST_F(BatchFolders, ACellTooLongForAResultIsReportedAndTheRestIsSaved) {
+  const std::string hostile = input("LongCell.xlsx");
+  std::string digits;
+  while (digits.size() < 40000) digits += "1234567890";
+  writeZip(hostile,
+           ooxmlPackage(R"(<row r="1"><c r="A1"><v>42</v></c><c r="B1" t="inlineStr"><is><t>)" +
+                        digits + "</t></is></c></row>"));
+  const FolderSnapshot before = snapshotOf(inputFolder());
+
+  const BatchOutcome run = runBatchInto(outputFolder(), {firstGood(), hostile, lastGood()});
+
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_NE(run.err.find("LongCell.xlsx"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("limit of 32,767 characters"), std::string::npos) << run.err;
+  EXPECT_EQ(entriesOf(outputFolder()),
+            (std::vector<std::string>{"LongCell_Extracted.xlsx", "first_Extracted.csv",
+                                      "last_Extracted.xlsx"}));
+  EXPECT_EQ(snapshotOf(inputFolder()), before);
+}
 
 // The command line scans a folder it is given, whatever its name: a folder
 // named like a workbook is never opened as one, and its files are processed.

@@ -209,6 +209,25 @@ TEST(Sheet, UsedRangeAndUsedColumnsFollowTheCells) {
   EXPECT_TRUE(columns.empty());
 }
 
+// A cell holds at most 32,767 UTF-16 units; a longer text is refused for that
+// cell alone and the cell keeps what it had.
+TEST(Sheet, TextsLongerThanACellHoldsAreRefused) {
+  Application app;
+  Sheet& sheet = app.add().sheet(1);
+  sheet.setValue(1, 1, std::string(32767, 'x'));
+  EXPECT_EQ(sheet.text(1, 1).size(), 32767U);
+  sheet.setValue(2, 1, "kept");
+  EXPECT_THROW(sheet.setValue(2, 1, std::string(32768, 'x')), Failure);
+  EXPECT_EQ(sheet.text(2, 1), "kept");
+  // "\xF0\x9F\x98\x80" is one character outside the BMP: two units.
+  std::string smileys;
+  for (int i = 0; i < 16384; ++i) smileys += "\xF0\x9F\x98\x80";
+  EXPECT_THROW(sheet.setValue(3, 1, smileys), Failure);
+  smileys.resize(smileys.size() - 4);
+  sheet.setValue(3, 1, smileys);
+  EXPECT_EQ(sheet.text(3, 1), smileys);
+}
+
 TEST(Sheet, CellsOutsideTheSheetFail) {
   Application app;
   Sheet& sheet = app.add().sheet(1);
