@@ -4,7 +4,9 @@
 
 namespace gt {
 
-std::string_view supportAddress() { return kSupportAddress; }
+std::string_view supportAddress() {
+  return kSupportAddress;
+}
 
 std::string buildErrorReport(std::string_view description, std::string_view locator, int line) {
   std::string message;
