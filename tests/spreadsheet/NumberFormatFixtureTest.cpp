@@ -3,14 +3,19 @@
 // (made by fixtures/make_number_format_fixture.py).
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "spreadsheet/NumberFormat.h"
+#include "spreadsheet/Spreadsheet.h"
 
 namespace gt::sheet {
 namespace {
@@ -101,6 +106,60 @@ TEST(NumberFormatFixture, EveryRowShowsAsTheSpreadsheetDid) {
         << "line " << row.line << ": value " << row.value << ", code [" << row.code << "]"
         << (row.date1904 ? " (1904 dates)" : "") << (row.note.empty() ? "" : ", ") << row.note;
   }
+}
+
+// End to end: every row (of the 1900 date system; libxlsxwriter cannot mark a
+// workbook as 1904) as a cell of a workbook written by libxlsxwriter, one
+// column per format code, read back through the engine.
+TEST(NumberFormatFixture, AWorkbookOfEveryRowReadsBackThroughTheEngineAsShown) {
+  const std::vector<FixtureRow> rows = loadFixture();
+  ASSERT_GT(rows.size(), 100u);
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("glyphtrawl-formats-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+       "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&rows)) + ".xlsx");
+
+  struct Placed {
+    const FixtureRow* row;
+    lxw_row_t r;
+    lxw_col_t c;
+  };
+  std::vector<Placed> placed;
+  lxw_workbook* workbook = workbook_new(path.c_str());
+  ASSERT_NE(workbook, nullptr);
+  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Formats");
+  std::map<std::string, std::pair<lxw_col_t, lxw_format*>> columns;
+  std::map<lxw_col_t, lxw_row_t> used;
+  for (const FixtureRow& row : rows) {
+    if (row.date1904) continue;
+    auto [at, added] = columns.try_emplace(row.code);
+    if (added) {
+      at->second.first = static_cast<lxw_col_t>(columns.size() - 1);
+      at->second.second = workbook_add_format(workbook);
+      format_set_num_format(at->second.second, row.code.c_str());
+    }
+    const auto [column, format] = at->second;
+    const lxw_row_t line = used[column]++;
+    if (!row.value.empty() && row.value.front() == '\'') {
+      worksheet_write_string(worksheet, line, column, row.value.c_str() + 1, format);
+    } else {
+      worksheet_write_number(worksheet, line, column, std::strtod(row.value.c_str(), nullptr),
+                             format);
+    }
+    placed.push_back({&row, line, column});
+  }
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  ASSERT_GT(placed.size(), 1000u);
+
+  Application application;
+  const Sheet& sheet = application.open(path.string()).sheet(1);
+  for (const Placed& cell : placed) {
+    EXPECT_EQ(sheet.text(static_cast<int32_t>(cell.r + 1), static_cast<int32_t>(cell.c + 1)),
+              cell.row->shown)
+        << "line " << cell.row->line << ": value " << cell.row->value << ", code ["
+        << cell.row->code << "]";
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
