@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "spreadsheet/NumberFormat.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/TempDir.h"
-#include "spreadsheet/OdsReader.h"
+#include "spreadsheet/formats/ods/OdsReader.h"
 
 extern char** environ;
 

@@ -19,7 +19,7 @@
 #include "core/PathHelpers.h"
 #include "filelist/FileListHandlers.h"
 #include "job/ExtractionJob.h"
-#include "spreadsheet/UnfinishedOutputs.h"
+#include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::app {
 

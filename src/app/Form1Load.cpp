@@ -21,7 +21,7 @@
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
 #include "filelist/SampleFiles.h"
-#include "spreadsheet/Instance.h"
+#include "job/Instance.h"
 
 namespace gt::app {
 

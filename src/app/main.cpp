@@ -11,7 +11,7 @@
 #include "core/BuildConfig.h"
 #include "core/PathHelpers.h"
 #include "core/SettingsStore.h"
-#include "spreadsheet/Instance.h"
+#include "job/Instance.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "cli/Terminal.h"
 #include "cli/TerminalJob.h"
 #include "job/ExtractionJob.h"
-#include "spreadsheet/Instance.h"
+#include "job/Instance.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "spreadsheet/SheetNames.h"
+#include "spreadsheet/model/SheetNames.h"
 
 namespace gt {
 namespace {

@@ -9,10 +9,10 @@
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
 #include "job/AnswerConversion.h"
+#include "job/Instance.h"
 #include "job/ListedInputs.h"
 #include "job/OutputNames.h"
 #include "job/RemoveExistingFile.h"
-#include "spreadsheet/Instance.h"
 
 namespace gt {
 namespace {

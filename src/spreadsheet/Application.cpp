@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "core/Failure.h"
-#include "spreadsheet/EngineInternals.h"
-#include "spreadsheet/EventPump.h"
-#include "spreadsheet/Spreadsheet.h"
-#include "spreadsheet/WorkbookOpener.h"
+#include "spreadsheet/Application.h"
+#include "spreadsheet/formats/FormatRegistry.h"
+#include "spreadsheet/io/EventPump.h"
+#include "spreadsheet/model/EngineInternals.h"
 
 namespace gt::sheet {
 namespace {
@@ -30,7 +30,9 @@ void requireWritableTemporaryFolder() {
 
 }  // namespace
 
-Application::Application() {
+Application::Application() : Application(FormatRegistry::standard()) {}
+
+Application::Application(std::shared_ptr<const WorkbookFiles> files) : files_(std::move(files)) {
   requireWritableTemporaryFolder();
 }
 
@@ -39,16 +41,19 @@ Application::~Application() = default;
 Workbook& Application::open(const std::string& path, bool /*editable*/) {
   // Files are always read without being changed, so "editable" needs nothing.
   std::unique_ptr<Workbook> book;
-  runWhilePumping(*eventPump_, [&] { book = openWorkbook(path); });
-  book->eventPump_ = eventPump_;
-  workbooks_.push_back(std::move(book));
-  return *workbooks_.back();
+  runWhilePumping(*eventPump_, [&] { book = files_->open(path); });
+  return adopt(std::move(book));
 }
 
 Workbook& Application::add() {
   auto book = EngineInternals::makeWorkbook("Book" + std::to_string(nextBookNumber_++), "");
   EngineInternals::appendSheet(*book, "Sheet1", true);
+  return adopt(std::move(book));
+}
+
+Workbook& Application::adopt(std::unique_ptr<Workbook> book) {
   book->eventPump_ = eventPump_;
+  book->files_ = files_.get();
   workbooks_.push_back(std::move(book));
   return *workbooks_.back();
 }

@@ -8,8 +8,8 @@
 
 #include "core/Failure.h"
 #include "core/TempDir.h"
-#include "spreadsheet/EngineInternals.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/model/EngineInternals.h"
 
 namespace gt::fuzz {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "spreadsheet/FormatCode.h"
+#include "spreadsheet/numfmt/FormatCode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   constexpr std::size_t kHeader = sizeof(double) + 1;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "spreadsheet/NumberFormat.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace gt::hardening {
 namespace {

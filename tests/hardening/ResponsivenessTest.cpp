@@ -20,7 +20,7 @@
 #include "job/ExtractionJob.h"
 #include "job/JobWindow.h"
 #include "spreadsheet/Spreadsheet.h"
-#include "spreadsheet/UnfinishedOutputs.h"
+#include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::hardening {
 namespace {

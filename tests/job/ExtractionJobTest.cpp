@@ -13,7 +13,7 @@
 #include "JobTestSupport.h"
 #include "core/ApplicationTitle.h"
 #include "core/Failure.h"
-#include "spreadsheet/Instance.h"
+#include "job/Instance.h"
 
 namespace gt {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "spreadsheet/NumberFormat.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace gt::sheet {
 namespace {

@@ -1,7 +1,7 @@
 // The LibreOffice converter with fake LibreOffice programs in its place:
 // what it runs, what it leaves behind, and how it fails.
 
-#include "spreadsheet/Converter.h"
+#include "spreadsheet/libreoffice/Converter.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

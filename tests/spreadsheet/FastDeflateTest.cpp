@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "spreadsheet/FastDeflate.h"
+#include "spreadsheet/io/FastDeflate.h"
 
 namespace gt::sheet {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "spreadsheet/NumberFormat.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace gt::sheet {
 namespace {

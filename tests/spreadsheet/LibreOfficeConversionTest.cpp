@@ -13,8 +13,8 @@
 
 #include "OdsConvertTestSupport.h"
 #include "core/TempDir.h"
-#include "spreadsheet/Converter.h"
-#include "spreadsheet/OdsReader.h"
+#include "spreadsheet/formats/ods/OdsReader.h"
+#include "spreadsheet/libreoffice/Converter.h"
 
 namespace gt::sheet {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "EngineTestSupport.h"
-#include "spreadsheet/Converter.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/libreoffice/Converter.h"
 
 namespace gt::sheet {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "spreadsheet/NumberFormat.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace gt::sheet {
 namespace {

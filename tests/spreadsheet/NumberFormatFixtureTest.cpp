@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "spreadsheet/NumberFormat.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace gt::sheet {
 namespace {

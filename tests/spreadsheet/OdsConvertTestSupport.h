@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "spreadsheet/WorkbookSink.h"
+#include "spreadsheet/model/WorkbookSink.h"
 
 namespace gt::sheet::testing {
 

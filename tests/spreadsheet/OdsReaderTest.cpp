@@ -2,7 +2,7 @@
 // thing the reader must get right, down to the edge cases that real files
 // seldom hold.
 
-#include "spreadsheet/OdsReader.h"
+#include "spreadsheet/formats/ods/OdsReader.h"
 
 #include <gtest/gtest.h>
 

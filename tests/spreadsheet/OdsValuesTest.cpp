@@ -1,4 +1,4 @@
-#include "spreadsheet/OdsValues.h"
+#include "spreadsheet/formats/ods/OdsValues.h"
 
 #include <gtest/gtest.h>
 

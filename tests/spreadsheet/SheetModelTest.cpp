@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Failure.h"
-#include "spreadsheet/EngineInternals.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/model/EngineInternals.h"
 
 namespace gt::sheet {
 namespace {

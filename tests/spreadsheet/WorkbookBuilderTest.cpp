@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Failure.h"
-#include "spreadsheet/EngineInternals.h"
-#include "spreadsheet/WorkbookBuilder.h"
+#include "spreadsheet/model/EngineInternals.h"
+#include "spreadsheet/model/WorkbookBuilder.h"
 
 namespace gt::sheet {
 namespace {

@@ -1,7 +1,7 @@
 // Reading zip parts: a large part is unpacked on a second thread while the
 // caller consumes it; the bytes, their order and the failures stay the same.
 
-#include "spreadsheet/ZipArchive.h"
+#include "spreadsheet/io/ZipArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,114 @@
+#include "spreadsheet/formats/FormatRegistry.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "core/Failure.h"
+#include "spreadsheet/formats/LibreOfficeFormat.h"
+#include "spreadsheet/formats/csv/CsvFormat.h"
+#include "spreadsheet/formats/ods/OdsFormat.h"
+#include "spreadsheet/formats/ooxml/OoxmlFormat.h"
+#include "spreadsheet/io/FileNames.h"
+#include "spreadsheet/io/OpenFailure.h"
+#include "spreadsheet/model/EngineInternals.h"
+
+namespace gt::sheet {
+namespace {
+
+constexpr std::size_t kSniffSize = 4096;
+
+std::string readHead(const std::string& path, const std::string& fileName) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) failOpen(fileName, "the file does not exist");
+    failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
+  }
+  if (S_ISDIR(info.st_mode)) failOpen(fileName, "it is a folder, not a file");
+  // Reading a named pipe or a device would wait for a writer or never end.
+  if (!S_ISREG(info.st_mode)) {
+    failOpen(fileName, "it is not a regular file (a named pipe, device or socket)");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
+  std::string head(kSniffSize, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+// Why no format took the file, by what it is packed in.
+[[noreturn]] void failUnread(const FileProbe& file) {
+  switch (file.container()) {
+    case Container::Zip:
+      failOpen(file.fileName(),
+               "the file is not a workbook (it is a zip archive that holds no workbook)");
+    case Container::Empty:
+      failOpen(file.fileName(), "the file is empty");
+    case Container::Text:
+      failOpen(file.fileName(), "the file is not a workbook (it is a text file)");
+    case Container::Ole2:
+    case Container::Binary:
+      break;
+  }
+  failOpen(file.fileName(),
+           "the file is not a workbook (its content is of no known workbook format)");
+}
+
+}  // namespace
+
+FormatRegistry::FormatRegistry(std::vector<std::unique_ptr<WorkbookFormat>> formats)
+    : formats_(std::move(formats)) {}
+
+std::shared_ptr<const FormatRegistry> FormatRegistry::standard() {
+  static const std::shared_ptr<const FormatRegistry> registry = [] {
+    std::vector<std::unique_ptr<WorkbookFormat>> formats;
+    formats.push_back(std::make_unique<OdsFormat>());
+    formats.push_back(std::make_unique<OoxmlFormat>());
+    formats.push_back(std::make_unique<LibreOfficeFormat>());
+    formats.push_back(std::make_unique<CsvFormat>());
+    return std::make_shared<const FormatRegistry>(std::move(formats));
+  }();
+  return registry;
+}
+
+const WorkbookFormat* FormatRegistry::readerOf(const FileProbe& file) const {
+  for (const auto& format : formats_) {
+    if (format->reads(file)) return format.get();
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Workbook> FormatRegistry::open(const std::string& path) const {
+  const FileProbe file(path, readHead(path, fileNameOf(path)));
+  const WorkbookFormat* format = readerOf(file);
+  if (format == nullptr) failUnread(file);
+  auto book = EngineInternals::makeWorkbook(file.fileName(), path);
+  WorkbookBuilder builder(*book, file.fileName());
+  format->read(file, builder);
+  builder.finish();
+  return book;
+}
+
+void FormatRegistry::save(const Workbook& book, const std::string& path) const {
+  const std::string fileName = fileNameOf(path);
+  const std::string prefix = "Cannot save '" + fileName + "': ";
+  if (fileName.empty()) throw Failure("Cannot save '" + path + "': the path names no file");
+  const std::string extension = lowerExtension(fileName);
+  if (extension.empty()) {
+    throw Failure(prefix + "the name has no extension, so the file format is unknown");
+  }
+  for (const auto& format : formats_) {
+    if (format->writes(extension)) {
+      format->write(book, path, extension, prefix);
+      return;
+    }
+  }
+  throw Failure(prefix + "workbooks cannot be saved in the format of the extension '." + extension +
+                "'");
+}
+
+}  // namespace gt::sheet

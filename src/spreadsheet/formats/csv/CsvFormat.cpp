@@ -1,0 +1,39 @@
+#include "spreadsheet/formats/csv/CsvFormat.h"
+
+#include "core/Failure.h"
+#include "spreadsheet/formats/csv/CsvReader.h"
+#include "spreadsheet/formats/csv/CsvWriter.h"
+#include "spreadsheet/io/FileNames.h"
+#include "spreadsheet/io/TempFile.h"
+#include "spreadsheet/model/EngineInternals.h"
+#include "spreadsheet/model/SheetNames.h"
+
+namespace gt::sheet {
+
+bool CsvFormat::reads(const FileProbe& file) const {
+  const bool textName = file.extension() == "csv" || file.extension() == "txt";
+  return textName && (file.container() == Container::Text || file.container() == Container::Empty);
+}
+
+void CsvFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
+  readCsv(file.path(), file.fileName(), makeSheetName(baseName(file.fileName()), "Sheet1"),
+          builder);
+}
+
+bool CsvFormat::writes(std::string_view extension) const {
+  return extension == "csv";
+}
+
+void CsvFormat::write(const Workbook& book, const std::string& target, std::string_view,
+                      const std::string& failurePrefix) const {
+  const auto& sheets = EngineInternals::sheets(book);
+  if (sheets.size() != 1) {
+    throw Failure(failurePrefix + "a CSV file holds one sheet and the workbook has " +
+                  std::to_string(sheets.size()));
+  }
+  TempFileBeside temp(target, failurePrefix);
+  writeCsv(*sheets.front(), temp.path(), failurePrefix);
+  temp.renameOver(target, failurePrefix);
+}
+
+}  // namespace gt::sheet

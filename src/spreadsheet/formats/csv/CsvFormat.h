@@ -1,0 +1,18 @@
+#pragma once
+
+// Text files named .csv or .txt: one sheet of texts.
+
+#include "spreadsheet/formats/WorkbookFormat.h"
+
+namespace gt::sheet {
+
+class CsvFormat : public WorkbookFormat {
+ public:
+  bool reads(const FileProbe& file) const override;
+  void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  bool writes(std::string_view extension) const override;
+  void write(const Workbook& book, const std::string& target, std::string_view extension,
+             const std::string& failurePrefix) const override;
+};
+
+}  // namespace gt::sheet

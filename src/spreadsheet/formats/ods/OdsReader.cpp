@@ -1,0 +1,619 @@
+#include "spreadsheet/formats/ods/OdsReader.h"
+
+// The system's expat is built with DTD support; its header declares the
+// entity amplification limits only when told so.
+#ifndef XML_DTD
+#define XML_DTD
+#endif
+#include <expat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/Failure.h"
+#include "spreadsheet/formats/ods/OdsValues.h"
+
+namespace gt::sheet {
+namespace {
+
+constexpr int64_t kMaxRows = 1048576;
+constexpr int64_t kMaxColumns = 16384;
+// A few bytes of XML can repeat one cell over a whole sheet; past this many
+// cells a file is refused rather than left to exhaust memory.
+constexpr int64_t kMaxCellsPerWorkbook = 100'000'000;
+// Repeated cells copy their texts; past this many bytes of copies a file
+// is refused for the same reason.
+constexpr int64_t kMaxRepeatedTextBytes = int64_t{1} << 30;
+// text:s text:c="n" writes n spaces; no cell can show more than this.
+constexpr int64_t kMaxSpaceRun = 32767;
+// A cell's text beyond this is a file made to exhaust memory (a spreadsheet
+// cell holds at most 32767 characters).
+constexpr size_t kMaxCellTextBytes = size_t{16} << 20;
+constexpr int kChunkSize = 64 * 1024;
+constexpr char kNamespaceSeparator = '|';
+
+constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view kCalcExtNs =
+    "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
+
+[[noreturn]] void failOpening(const std::string& fileName, const std::string& reason) {
+  throw Failure("Cannot open '" + fileName + "': " + reason);
+}
+
+struct QualifiedName {
+  std::string_view ns;
+  std::string_view local;
+};
+
+QualifiedName splitName(const XML_Char* name) {
+  std::string_view whole(name);
+  const size_t separator = whole.find(kNamespaceSeparator);
+  if (separator == std::string_view::npos) return {{}, whole};
+  return {whole.substr(0, separator), whole.substr(separator + 1)};
+}
+
+enum class Tag : uint8_t {
+  Other,
+  Spreadsheet,
+  Table,
+  Row,
+  Cell,
+  CoveredCell,
+  Paragraph,
+  Spaces,
+  Tab,
+  LineBreak,
+  Hidden,  // comments, notes and drawings: their text is not the cell's
+};
+
+Tag classify(const XML_Char* name) {
+  const QualifiedName q = splitName(name);
+  if (q.ns == kTableNs) {
+    if (q.local == "table") return Tag::Table;
+    if (q.local == "table-row") return Tag::Row;
+    if (q.local == "table-cell") return Tag::Cell;
+    if (q.local == "covered-table-cell") return Tag::CoveredCell;
+  } else if (q.ns == kTextNs) {
+    if (q.local == "p" || q.local == "h") return Tag::Paragraph;
+    if (q.local == "s") return Tag::Spaces;
+    if (q.local == "tab") return Tag::Tab;
+    if (q.local == "line-break") return Tag::LineBreak;
+    if (q.local == "note") return Tag::Hidden;
+  } else if (q.ns == kOfficeNs) {
+    if (q.local == "spreadsheet") return Tag::Spreadsheet;
+    if (q.local == "annotation") return Tag::Hidden;
+  } else if (q.ns == kDrawNs) {
+    return Tag::Hidden;
+  }
+  return Tag::Other;
+}
+
+const XML_Char* attribute(const XML_Char** attributes, std::string_view ns,
+                          std::string_view local) {
+  for (size_t i = 0; attributes[i] != nullptr; i += 2) {
+    const QualifiedName q = splitName(attributes[i]);
+    if (q.local == local && q.ns == ns) return attributes[i + 1];
+  }
+  return nullptr;
+}
+
+// A cell of the row being read, kept until the row's end tells how often
+// the row repeats.
+struct PendingCell {
+  int64_t column = 0;  // 0-based
+  int64_t repeat = 1;
+  CellKind kind = CellKind::Empty;
+  double number = 0;
+  bool hasStringValue = false;  // office:string-value gives the text
+  std::string value;
+  std::string display;
+  bool hasDisplay = false;
+};
+
+// The expat-driven reader of content.xml: follows tables, rows and cells
+// and hands finished rows to the sink.
+class ContentHandler {
+ public:
+  ContentHandler(WorkbookSink& sink, const std::string& fileName)
+      : sink_(sink), fileName_(fileName) {}
+
+  void startElement(const XML_Char* name, const XML_Char** attributes);
+  void endElement();
+  void characters(std::string_view data);
+
+  bool sawSpreadsheet() const { return sawSpreadsheet_; }
+  int sheetCount() const { return sheetCount_; }
+
+ private:
+  void startTable(const XML_Char** attributes);
+  void startRow(const XML_Char** attributes);
+  void startCell(const XML_Char** attributes);
+  void startInCell(Tag tag, const XML_Char** attributes);
+  void endCell();
+  void endRow();
+  void emitRow(int64_t repeat);
+  void appendDisplay(char c, int64_t count);
+  void checkCellTextSize() const;
+  void advanceColumn(int64_t count);
+  int64_t repeatOf(const XML_Char** attributes, std::string_view local);
+  [[noreturn]] void fail(const std::string& reason) const;
+
+  WorkbookSink& sink_;
+  const std::string& fileName_;
+  std::vector<Tag> stack_;
+  // While set, everything up to the end of the element at this depth is ignored.
+  std::optional<size_t> skipUntil_;
+
+  bool sawSpreadsheet_ = false;
+  int sheetCount_ = 0;
+  std::string sheetName_;
+  std::optional<size_t> tableDepth_;
+  std::optional<size_t> rowDepth_;
+  std::optional<size_t> cellDepth_;
+  std::optional<size_t> paragraphDepth_;
+
+  int64_t nextRow_ = 0;  // 0-based
+  int64_t rowRepeat_ = 1;
+  int64_t nextColumn_ = 0;  // 0-based
+  std::vector<PendingCell> rowCells_;
+  size_t rowCellCount_ = 0;  // rowCells_ beyond this are spare, kept for their buffers
+  PendingCell* cell_ = nullptr;
+  bool cellHasValueType_ = false;
+  int paragraphCount_ = 0;
+  size_t paragraphStart_ = 0;
+  bool lastWasCollapsibleSpace_ = false;
+  int64_t emittedCells_ = 0;
+  int64_t repeatedTextBytes_ = 0;
+};
+
+void ContentHandler::fail(const std::string& reason) const {
+  failOpening(fileName_, reason);
+}
+
+int64_t ContentHandler::repeatOf(const XML_Char** attributes, std::string_view local) {
+  const XML_Char* text = attribute(attributes, kTableNs, local);
+  if (text == nullptr) return 1;
+  const std::optional<int64_t> repeat = parseOdsRepeat(text);
+  if (!repeat) fail("the file is damaged (table:" + std::string(local) + "=\"" + text + "\")");
+  return *repeat;
+}
+
+void ContentHandler::startElement(const XML_Char* name, const XML_Char** attributes) {
+  const Tag tag = classify(name);
+  const size_t depth = stack_.size();
+  stack_.push_back(tag);
+  if (skipUntil_) return;
+  if (cellDepth_) return startInCell(tag, attributes);
+  const Tag parent = depth > 0 ? stack_[depth - 1] : Tag::Other;
+  if (!tableDepth_) {
+    if (tag == Tag::Spreadsheet) sawSpreadsheet_ = true;
+    if (tag == Tag::Table && parent == Tag::Spreadsheet) {
+      tableDepth_ = depth;
+      startTable(attributes);
+    }
+    return;
+  }
+  if (tag == Tag::Hidden || tag == Tag::Table) {
+    skipUntil_ = depth;  // shapes and tables inside a sheet hold no cells of it
+  } else if (tag == Tag::Row && !rowDepth_) {
+    rowDepth_ = depth;
+    startRow(attributes);
+  } else if (tag == Tag::Cell && rowDepth_) {
+    cellDepth_ = depth;
+    startCell(attributes);
+  } else if (tag == Tag::CoveredCell && rowDepth_) {
+    // Hidden by a merged cell: it takes its columns but shows nothing.
+    advanceColumn(repeatOf(attributes, "number-columns-repeated"));
+    skipUntil_ = depth;
+  }
+}
+
+void ContentHandler::startInCell(Tag tag, const XML_Char** attributes) {
+  const size_t depth = stack_.size() - 1;
+  if (tag == Tag::Hidden || tag == Tag::Table || tag == Tag::Cell || tag == Tag::Row) {
+    skipUntil_ = depth;
+    return;
+  }
+  if (!paragraphDepth_) {
+    if (tag != Tag::Paragraph) return;
+    paragraphDepth_ = depth;
+    if (paragraphCount_++ > 0) cell_->display.push_back('\n');
+    cell_->hasDisplay = true;
+    paragraphStart_ = cell_->display.size();
+    lastWasCollapsibleSpace_ = false;
+    return;
+  }
+  if (tag == Tag::Spaces) {
+    const XML_Char* count = attribute(attributes, kTextNs, "c");
+    const std::optional<int64_t> spaces = count ? parseOdsRepeat(count) : int64_t{1};
+    appendDisplay(' ', spaces ? std::min(*spaces, kMaxSpaceRun) : 1);
+  } else if (tag == Tag::Tab) {
+    appendDisplay('\t', 1);
+  } else if (tag == Tag::LineBreak) {
+    appendDisplay('\n', 1);
+  }
+}
+
+void ContentHandler::appendDisplay(char c, int64_t count) {
+  cell_->display.append(static_cast<size_t>(count), c);
+  lastWasCollapsibleSpace_ = false;
+  checkCellTextSize();
+}
+
+void ContentHandler::checkCellTextSize() const {
+  if (cell_->display.size() > kMaxCellTextBytes) {
+    fail("sheet '" + sheetName_ + "' has a cell whose text is longer than " +
+         std::to_string(kMaxCellTextBytes >> 20) + " MiB");
+  }
+}
+
+void ContentHandler::characters(std::string_view data) {
+  if (!paragraphDepth_ || skipUntil_) return;
+  // XML white space in a paragraph collapses: runs become one space, and
+  // none is kept at the paragraph's start. Written spaces come as text:s.
+  std::string& display = cell_->display;
+  for (char c : data) {
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (!space) {
+      display.push_back(c);
+      lastWasCollapsibleSpace_ = false;
+    } else if (!lastWasCollapsibleSpace_ && display.size() > paragraphStart_) {
+      display.push_back(' ');
+      lastWasCollapsibleSpace_ = true;
+    }
+  }
+  checkCellTextSize();
+}
+
+void ContentHandler::startTable(const XML_Char** attributes) {
+  const XML_Char* name = attribute(attributes, kTableNs, "name");
+  ++sheetCount_;
+  sheetName_ = name != nullptr ? name : "Sheet" + std::to_string(sheetCount_);
+  nextRow_ = 0;
+  sink_.beginSheet(sheetName_, true);
+}
+
+void ContentHandler::startRow(const XML_Char** attributes) {
+  rowRepeat_ = repeatOf(attributes, "number-rows-repeated");
+  nextColumn_ = 0;
+  rowCellCount_ = 0;
+}
+
+void ContentHandler::startCell(const XML_Char** attributes) {
+  if (rowCellCount_ == rowCells_.size()) rowCells_.emplace_back();
+  cell_ = &rowCells_[rowCellCount_];
+  cell_->column = nextColumn_;
+  cell_->repeat = repeatOf(attributes, "number-columns-repeated");
+  cell_->kind = CellKind::Text;
+  cell_->number = 0;
+  cell_->hasStringValue = false;
+  cell_->value.clear();
+  cell_->display.clear();
+  cell_->hasDisplay = false;
+  paragraphCount_ = 0;
+
+  const XML_Char* type = attribute(attributes, kOfficeNs, "value-type");
+  cellHasValueType_ = type != nullptr;
+  const std::string_view valueType = type != nullptr ? type : "";
+  std::optional<double> number;
+  if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
+    const XML_Char* value = attribute(attributes, kOfficeNs, "value");
+    if (value != nullptr) number = parseOdsNumber(value);
+  } else if (valueType == "date") {
+    const XML_Char* value = attribute(attributes, kOfficeNs, "date-value");
+    if (value != nullptr) number = parseOdsDate(value);
+  } else if (valueType == "time") {
+    const XML_Char* value = attribute(attributes, kOfficeNs, "time-value");
+    if (value != nullptr) number = parseOdsDuration(value);
+  } else if (valueType == "boolean") {
+    const XML_Char* value = attribute(attributes, kOfficeNs, "boolean-value");
+    const std::string_view flag = value != nullptr ? value : "";
+    if (flag == "true" || flag == "1" || flag == "false" || flag == "0") {
+      cell_->kind = CellKind::Boolean;
+      cell_->number = (flag == "true" || flag == "1") ? 1 : 0;
+    }
+  } else if (const XML_Char* text = attribute(attributes, kOfficeNs, "string-value")) {
+    cell_->value = text;
+    cell_->hasStringValue = true;
+  }
+  if (number) {
+    cell_->kind = CellKind::Number;
+    cell_->number = *number;
+  }
+  const XML_Char* extendedType = attribute(attributes, kCalcExtNs, "value-type");
+  if (extendedType != nullptr && std::string_view(extendedType) == "error") {
+    cell_->kind = CellKind::Error;
+  }
+}
+
+void ContentHandler::endElement() {
+  stack_.pop_back();
+  const size_t depth = stack_.size();
+  if (skipUntil_) {
+    if (depth == *skipUntil_) skipUntil_.reset();
+    return;
+  }
+  if (paragraphDepth_ && depth == *paragraphDepth_) {
+    paragraphDepth_.reset();
+  } else if (cellDepth_ && depth == *cellDepth_) {
+    cellDepth_.reset();
+    endCell();
+  } else if (rowDepth_ && depth == *rowDepth_) {
+    rowDepth_.reset();
+    endRow();
+  } else if (tableDepth_ && depth == *tableDepth_) {
+    tableDepth_.reset();
+    sink_.endSheet();
+  }
+}
+
+// Empty cells beyond the sheet's edge hold nothing; the count stops there
+// so that any number of them cannot overflow it.
+void ContentHandler::advanceColumn(int64_t count) {
+  nextColumn_ = std::min(nextColumn_ + count, kMaxColumns + 1);
+}
+
+void ContentHandler::endCell() {
+  PendingCell& cell = *cell_;
+  cell_ = nullptr;
+  const int64_t end = nextColumn_ + cell.repeat;
+  advanceColumn(cell.repeat);
+  // A cell without a value type and without text is formatting only.
+  if (!cellHasValueType_ && cell.display.empty()) return;
+  if (end > kMaxColumns) {
+    fail("sheet '" + sheetName_ + "' has a cell beyond column " + std::to_string(kMaxColumns));
+  }
+  if (cell.kind == CellKind::Text && !cell.hasStringValue) cell.value = cell.display;
+  if (cell.kind == CellKind::Error) cell.value = cell.display;
+  ++rowCellCount_;
+}
+
+void ContentHandler::endRow() {
+  const int64_t repeat = rowRepeat_;
+  if (rowCellCount_ > 0) emitRow(repeat);
+  // Empty rows beyond the sheet's edge hold nothing; only their count moves.
+  nextRow_ = std::min(nextRow_ + repeat, kMaxRows + 1);
+}
+
+void ContentHandler::emitRow(int64_t repeat) {
+  if (nextRow_ + repeat > kMaxRows) {
+    fail("sheet '" + sheetName_ + "' has a cell beyond row " + std::to_string(kMaxRows));
+  }
+  int64_t cellsPerRow = 0;
+  int64_t textBytesOnce = 0;
+  int64_t textBytesPerRow = 0;
+  for (size_t i = 0; i < rowCellCount_; ++i) {
+    const PendingCell& cell = rowCells_[i];
+    const auto bytes = static_cast<int64_t>(cell.value.size() + cell.display.size());
+    cellsPerRow += cell.repeat;
+    textBytesOnce += bytes;
+    textBytesPerRow += bytes * cell.repeat;
+  }
+  if (cellsPerRow * repeat > kMaxCellsPerWorkbook - emittedCells_) {
+    fail("it repeats its cells to more than " + std::to_string(kMaxCellsPerWorkbook) + " cells");
+  }
+  const int64_t copiedBytes = textBytesPerRow * repeat - textBytesOnce;
+  if (copiedBytes > kMaxRepeatedTextBytes - repeatedTextBytes_) {
+    fail("it repeats its texts to more than " + std::to_string(kMaxRepeatedTextBytes >> 20) +
+         " MiB");
+  }
+  emittedCells_ += cellsPerRow * repeat;
+  repeatedTextBytes_ += copiedBytes;
+  ReadCell out;
+  for (int64_t r = 0; r < repeat; ++r) {
+    out.row = static_cast<int32_t>(nextRow_ + r + 1);
+    for (size_t i = 0; i < rowCellCount_; ++i) {
+      const PendingCell& cell = rowCells_[i];
+      out.kind = cell.kind;
+      out.number = cell.number;
+      out.text = cell.value;
+      out.displayText = cell.display;
+      out.hasDisplayText = cell.hasDisplay;
+      for (int64_t c = 0; c < cell.repeat; ++c) {
+        out.column = static_cast<int32_t>(cell.column + c + 1);
+        sink_.cell(out);
+      }
+    }
+  }
+}
+
+// Expat is C: exceptions must not cross it. The first one is kept, the
+// parser stopped, and the exception thrown again once XML_Parse returns.
+struct ParserContext {
+  XML_Parser parser;
+  ContentHandler* handler;
+  const std::string* fileName;
+  std::exception_ptr failure;
+};
+
+template <typename Action>
+void guarded(void* userData, Action action) {
+  auto* context = static_cast<ParserContext*>(userData);
+  if (context->failure) return;
+  try {
+    action(*context->handler);
+  } catch (...) {
+    context->failure = std::current_exception();
+    XML_StopParser(context->parser, XML_FALSE);
+  }
+}
+
+void XMLCALL onStart(void* userData, const XML_Char* name, const XML_Char** attributes) {
+  guarded(userData, [&](ContentHandler& h) { h.startElement(name, attributes); });
+}
+
+void XMLCALL onEnd(void* userData, const XML_Char*) {
+  guarded(userData, [](ContentHandler& h) { h.endElement(); });
+}
+
+void XMLCALL onCharacters(void* userData, const XML_Char* data, int length) {
+  guarded(userData, [&](ContentHandler& h) {
+    h.characters(std::string_view(data, static_cast<size_t>(length)));
+  });
+}
+
+// Entities are how "billion laughs" files expand; content.xml never needs
+// to declare one, so any declaration ends the reading.
+void XMLCALL onEntityDeclaration(void* userData, const XML_Char*, int, const XML_Char*, int,
+                                 const XML_Char*, const XML_Char*, const XML_Char*,
+                                 const XML_Char*) {
+  auto* context = static_cast<ParserContext*>(userData);
+  if (context->failure) return;
+  context->failure =
+      std::make_exception_ptr(Failure("Cannot open '" + *context->fileName +
+                                      "': its content declares XML entities, which are refused"));
+  XML_StopParser(context->parser, XML_FALSE);
+}
+
+struct ZipCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+struct ParserFreer {
+  void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipCloser>;
+using ZipFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
+using Parser = std::unique_ptr<XML_ParserStruct, ParserFreer>;
+
+std::string zipErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+ZipArchive openArchive(const std::string& filePath, const std::string& fileName) {
+  int code = 0;
+  zip_t* archive = zip_open(filePath.c_str(), ZIP_RDONLY, &code);
+  if (archive != nullptr) return ZipArchive(archive);
+  if (code == ZIP_ER_NOZIP) failOpening(fileName, "it is not a zip-based spreadsheet file");
+  if (code == ZIP_ER_NOENT) failOpening(fileName, "the file does not exist");
+  if (code == ZIP_ER_OPEN || code == ZIP_ER_READ) {
+    failOpening(fileName, "the file cannot be read (" + zipErrorText(code) + ")");
+  }
+  failOpening(fileName, "the file is damaged (" + zipErrorText(code) + ")");
+}
+
+ZipFile openEntry(zip_t* archive, const std::string& fileName, const char* entry) {
+  zip_file_t* file = zip_fopen(archive, entry, 0);
+  if (file != nullptr) return ZipFile(file);
+  const int code = zip_error_code_zip(zip_get_error(archive));
+  if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP) {
+    failOpening(fileName, "it is password-protected");
+  }
+  failOpening(fileName, std::string("the file is damaged (") + entry + ": " +
+                            zip_error_strerror(zip_get_error(archive)) + ")");
+}
+
+// Calls consume with the entry's bytes, chunk by chunk; false when the
+// entry does not exist.
+template <typename Consume>
+bool streamEntry(zip_t* archive, const std::string& fileName, const char* entry, Consume consume) {
+  if (zip_name_locate(archive, entry, 0) < 0) return false;
+  ZipFile file = openEntry(archive, fileName, entry);
+  std::vector<char> buffer(kChunkSize);
+  for (;;) {
+    const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
+    if (count < 0) {
+      failOpening(fileName, std::string("the file is damaged (") + entry + ": " +
+                                zip_error_strerror(zip_file_get_error(file.get())) + ")");
+    }
+    if (count == 0) return true;
+    if (!consume(std::string_view(buffer.data(), static_cast<size_t>(count)))) return true;
+  }
+}
+
+// An OpenDocument package names its kind in "mimetype"; a text document or
+// a drawing is refused by name rather than read as an empty workbook.
+void checkMimeType(zip_t* archive, const std::string& fileName) {
+  std::string mimeType;
+  streamEntry(archive, fileName, "mimetype", [&](std::string_view chunk) {
+    mimeType.append(chunk.substr(0, 256 - std::min<size_t>(mimeType.size(), 256)));
+    return mimeType.size() < 256;
+  });
+  if (mimeType.empty()) return;
+  if (mimeType.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) != 0) {
+    failOpening(fileName, "it is an OpenDocument file but not a spreadsheet (" + mimeType + ")");
+  }
+}
+
+// Encrypted packages keep their parts' keys in the manifest; their
+// content.xml is not XML at all.
+void checkNotEncrypted(zip_t* archive, const std::string& fileName) {
+  constexpr std::string_view kMarker = "encryption-data";
+  std::string window;
+  bool encrypted = false;
+  streamEntry(archive, fileName, "META-INF/manifest.xml", [&](std::string_view chunk) {
+    window.append(chunk);
+    encrypted = window.find(kMarker) != std::string::npos;
+    window.erase(0, window.size() > kMarker.size() ? window.size() - kMarker.size() : 0);
+    return !encrypted;
+  });
+  if (encrypted) failOpening(fileName, "it is password-protected");
+}
+
+Parser makeParser(ParserContext& context) {
+  Parser parser(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+  if (!parser) throw Failure("Cannot create an XML parser: out of memory");
+  XML_Parser raw = parser.get();
+  context.parser = raw;
+  XML_SetUserData(raw, &context);
+  XML_SetElementHandler(raw, onStart, onEnd);
+  XML_SetCharacterDataHandler(raw, onCharacters);
+  XML_SetEntityDeclHandler(raw, onEntityDeclaration);
+  XML_SetParamEntityParsing(raw, XML_PARAM_ENTITY_PARSING_NEVER);
+  XML_SetBillionLaughsAttackProtectionMaximumAmplification(raw, 10.0f);
+  return parser;
+}
+
+void parseContent(zip_t* archive, const std::string& fileName, ContentHandler& handler) {
+  ParserContext context{nullptr, &handler, &fileName, nullptr};
+  Parser parser = makeParser(context);
+  XML_Parser raw = parser.get();
+  auto feed = [&](std::string_view chunk, bool last) {
+    const auto status = XML_Parse(raw, chunk.data(), static_cast<int>(chunk.size()), last);
+    if (context.failure) std::rethrow_exception(context.failure);
+    if (status != XML_STATUS_OK) {
+      failOpening(fileName, "the file is damaged (XML error in content.xml at line " +
+                                std::to_string(XML_GetCurrentLineNumber(raw)) + ": " +
+                                XML_ErrorString(XML_GetErrorCode(raw)) + ")");
+    }
+    return true;
+  };
+  const bool found = streamEntry(archive, fileName, "content.xml",
+                                 [&](std::string_view chunk) { return feed(chunk, false); });
+  if (!found)
+    failOpening(fileName, "it is not an OpenDocument spreadsheet (it has no content.xml)");
+  feed({}, true);
+}
+
+}  // namespace
+
+void readOds(const std::string& filePath, WorkbookSink& sink) {
+  // Failures name the file as the user knows it, without its folder.
+  const std::string fileName = std::filesystem::path(filePath).filename().string();
+  ZipArchive archive = openArchive(filePath, fileName);
+  checkMimeType(archive.get(), fileName);
+  checkNotEncrypted(archive.get(), fileName);
+  sink.setDate1904(false);
+  ContentHandler handler(sink, fileName);
+  parseContent(archive.get(), fileName, handler);
+  if (!handler.sawSpreadsheet())
+    failOpening(fileName, "it is an OpenDocument file but not a spreadsheet");
+  if (handler.sheetCount() == 0) failOpening(fileName, "it holds no sheets");
+}
+
+}  // namespace gt::sheet

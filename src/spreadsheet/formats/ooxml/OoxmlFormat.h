@@ -1,0 +1,19 @@
+#pragma once
+
+// Office Open XML workbooks: xlsx, xlsm, xltx, xltm. Read by our streaming
+// reader, written through libxlsxwriter.
+
+#include "spreadsheet/formats/WorkbookFormat.h"
+
+namespace gt::sheet {
+
+class OoxmlFormat : public WorkbookFormat {
+ public:
+  bool reads(const FileProbe& file) const override;
+  void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  bool writes(std::string_view extension) const override;
+  void write(const Workbook& book, const std::string& target, std::string_view extension,
+             const std::string& failurePrefix) const override;
+};
+
+}  // namespace gt::sheet

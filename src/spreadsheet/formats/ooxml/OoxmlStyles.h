@@ -1,0 +1,28 @@
+#pragma once
+
+// The number format of each cell style (cellXfs) of an OOXML workbook.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spreadsheet/io/ZipArchive.h"
+#include "spreadsheet/model/WorkbookSink.h"
+
+namespace gt::sheet {
+
+class CellStyles {
+ public:
+  void read(const ZipArchive& archive, std::string_view partName);
+  // The sink's format id for a style index (the s attribute of a cell);
+  // General for an unknown index.
+  int formatId(std::size_t styleIndex, WorkbookSink& sink);
+
+ private:
+  std::map<int, std::string> customCodes_;
+  std::vector<int> styleFormats_;  // numFmtId per cellXfs entry
+  std::vector<int> sinkIds_;       // resolved lazily; -1 until then
+};
+
+}  // namespace gt::sheet

@@ -1,0 +1,47 @@
+#include "spreadsheet/io/TempFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Failure.h"
+#include "spreadsheet/io/FileNames.h"
+
+namespace gt::sheet {
+
+TempFileBeside::TempFileBeside(const std::string& target, const std::string& failurePrefix) {
+  // A dot name keeps the half-written file out of folder listings.
+  std::string pattern = folderOf(target) + "/." + fileNameOf(target) + ".XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    throw Failure(failurePrefix + "the folder '" + folderOf(target) + "' takes no new file (" +
+                  std::strerror(errno) + ")");
+  }
+  // mkstemp makes the file private; the saved workbook gets the usual rights.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+  close(fd);
+  path_ = pattern;
+  unfinished_.track(path_);
+}
+
+TempFileBeside::~TempFileBeside() {
+  if (!done_) std::remove(path_.c_str());
+}
+
+void TempFileBeside::renameOver(const std::string& target, const std::string& failurePrefix) {
+  if (std::rename(path_.c_str(), target.c_str()) != 0) {
+    throw Failure(failurePrefix + "the finished file cannot replace it (" + std::strerror(errno) +
+                  ")");
+  }
+  done_ = true;
+  unfinished_.release();
+}
+
+TempFolder::TempFolder(std::string_view prefix) : folder_(prefix), unfinished_(folder_.path()) {}
+
+}  // namespace gt::sheet

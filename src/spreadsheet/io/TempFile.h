@@ -1,0 +1,48 @@
+#pragma once
+
+// Scratch files and folders that clean up after themselves.
+
+#include <string>
+#include <string_view>
+
+#include "core/TempDir.h"
+#include "spreadsheet/io/UnfinishedOutputs.h"
+
+namespace gt::sheet {
+
+// A new empty file with a unique name in folder, for writing a file that
+// replaces another only when complete. Removed when this ends unless kept.
+class TempFileBeside {
+ public:
+  // Throws gt::Failure (description begins with failurePrefix) when the
+  // folder takes no new file.
+  TempFileBeside(const std::string& target, const std::string& failurePrefix);
+  ~TempFileBeside();
+  TempFileBeside(const TempFileBeside&) = delete;
+  TempFileBeside& operator=(const TempFileBeside&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Renames the file over target; afterwards nothing is removed.
+  void renameOver(const std::string& target, const std::string& failurePrefix);
+
+ private:
+  std::string path_;
+  bool done_ = false;
+  UnfinishedOutput unfinished_;
+};
+
+// A private folder in the system's temporary folder, removed with all it
+// holds when this ends, and removed too when the program must end at once.
+class TempFolder {
+ public:
+  explicit TempFolder(std::string_view prefix = "glyphtrawl");
+
+  const std::string& path() const { return folder_.path(); }
+  std::string file(std::string_view name) const { return folder_.file(name); }
+
+ private:
+  TempDir folder_;
+  UnfinishedOutput unfinished_;
+};
+
+}  // namespace gt::sheet

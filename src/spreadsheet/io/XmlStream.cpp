@@ -1,0 +1,120 @@
+#include "spreadsheet/io/XmlStream.h"
+
+// Debian's expat is built with DTD support; declaring it here makes the
+// entity amplification limits visible.
+#ifndef XML_DTD
+#define XML_DTD
+#endif
+#include <expat.h>
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "spreadsheet/io/OpenFailure.h"
+
+namespace gt::sheet {
+namespace {
+
+// Names are matched by their local part, so the parser runs without
+// namespace processing (notably faster) and a prefix ("x:c") is cut off.
+std::string_view localName(const char* name) {
+  const std::string_view whole(name);
+  const std::size_t colon = whole.rfind(':');
+  return colon == std::string_view::npos ? whole : whole.substr(colon + 1);
+}
+
+struct ParseState {
+  XmlHandler* handler;
+  XML_Parser parser;
+  std::exception_ptr failure;
+  std::string refusal;
+};
+
+void stopWith(ParseState& state, std::string refusal) {
+  if (state.refusal.empty()) state.refusal = std::move(refusal);
+  XML_StopParser(state.parser, XML_FALSE);
+}
+
+template <class Step>
+void guarded(ParseState& state, Step step) {
+  if (state.failure || !state.refusal.empty()) return;
+  try {
+    step();
+  } catch (...) {
+    state.failure = std::current_exception();
+    XML_StopParser(state.parser, XML_FALSE);
+  }
+}
+
+void onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  auto& state = *static_cast<ParseState*>(data);
+  guarded(state, [&] { state.handler->startElement(localName(name), attributes); });
+}
+
+void onEnd(void* data, const XML_Char* name) {
+  auto& state = *static_cast<ParseState*>(data);
+  guarded(state, [&] { state.handler->endElement(localName(name)); });
+}
+
+void onCharacters(void* data, const XML_Char* text, int length) {
+  auto& state = *static_cast<ParseState*>(data);
+  guarded(state, [&] {
+    state.handler->characters(std::string_view(text, static_cast<std::size_t>(length)));
+  });
+}
+
+void onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  stopWith(*static_cast<ParseState*>(data),
+           "it declares a document type, which workbooks never do");
+}
+
+void onEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+              const XML_Char*, const XML_Char*, const XML_Char*) {
+  stopWith(*static_cast<ParseState*>(data), "it declares entities, which workbooks never do");
+}
+
+struct ParserFree {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+}  // namespace
+
+void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler) {
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+  if (!parser) throw Failure("Out of memory while reading '" + archive.fileName() + "'");
+  ParseState state{&handler, parser.get(), nullptr, {}};
+  XML_SetUserData(parser.get(), &state);
+  XML_SetElementHandler(parser.get(), onStart, onEnd);
+  XML_SetCharacterDataHandler(parser.get(), onCharacters);
+  XML_SetStartDoctypeDeclHandler(parser.get(), onDoctype);
+  XML_SetEntityDeclHandler(parser.get(), onEntity);
+  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+  XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), 100.0f);
+  XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), 8 * 1024 * 1024);
+  const std::string part(partName);
+  auto check = [&](XML_Status status) {
+    if (state.failure) std::rethrow_exception(state.failure);
+    if (!state.refusal.empty())
+      failDamaged(archive.fileName(), "the part '" + part + "': " + state.refusal);
+    if (status == XML_STATUS_ERROR) {
+      failDamaged(archive.fileName(), "the part '" + part + "' line " +
+                                          std::to_string(XML_GetCurrentLineNumber(parser.get())) +
+                                          ": " + XML_ErrorString(XML_GetErrorCode(parser.get())));
+    }
+  };
+  archive.read(partName, [&](const char* data, std::size_t size) {
+    check(XML_Parse(parser.get(), data, static_cast<int>(size), XML_FALSE));
+  });
+  check(XML_Parse(parser.get(), "", 0, XML_TRUE));
+}
+
+const char* findAttribute(const char** attributes, std::string_view name) {
+  for (const char** at = attributes; *at != nullptr; at += 2) {
+    if (localName(at[0]) == name) return at[1];
+  }
+  return nullptr;
+}
+
+}  // namespace gt::sheet

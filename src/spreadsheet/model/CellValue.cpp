@@ -1,0 +1,64 @@
+#include "spreadsheet/model/CellValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace gt::sheet {
+namespace {
+
+// Texts longer than this are never shown by General as written (it keeps at
+// most eleven characters), so they need no parsing.
+constexpr std::size_t kLongestNumberText = 24;
+
+bool mayBeNumber(std::string_view text) {
+  if (text.empty() || text.size() > kLongestNumberText) return false;
+  for (char c : text) {
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void displayedText(const CellRecord& cell, const StringArena& strings, const FormatTable& formats,
+                   bool date1904, std::string& out) {
+  out.clear();
+  if (cell.flags & CellRecord::kStoredDisplayText) {
+    std::string_view stored = strings.get(cell.text);
+    if (cell.kind == CellKind::Number || cell.kind == CellKind::Boolean)
+      stored.remove_prefix(sizeof(double));
+    out.assign(stored);
+    return;
+  }
+  switch (cell.kind) {
+    case CellKind::Empty:
+      return;
+    case CellKind::Number:
+      formats.format(cell.formatId).formatNumber(cell.number, date1904, out);
+      return;
+    case CellKind::Text:
+      formats.format(cell.formatId).formatText(strings.get(cell.text), out);
+      return;
+    case CellKind::Boolean:
+      out = cell.number != 0 ? "TRUE" : "FALSE";
+      return;
+    case CellKind::Error:
+      out.assign(strings.get(cell.text));
+      return;
+  }
+}
+
+bool numberShownAs(std::string_view text, const NumberFormat& format, bool date1904,
+                   double& number) {
+  if (!mayBeNumber(text)) return false;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, number);
+  if (error != std::errc() || stop != end || !std::isfinite(number)) return false;
+  std::string shown;
+  format.formatNumber(number, date1904, shown);
+  return shown == text;
+}
+
+}  // namespace gt::sheet

@@ -1,0 +1,22 @@
+#pragma once
+
+// What a cell shows and what a written text becomes.
+
+#include <string>
+#include <string_view>
+
+#include "spreadsheet/model/CellStore.h"
+#include "spreadsheet/model/FormatTable.h"
+
+namespace gt::sheet {
+
+// The displayed text of a cell record, written into out.
+void displayedText(const CellRecord& cell, const StringArena& strings, const FormatTable& formats,
+                   bool date1904, std::string& out);
+
+// The number that text stands for when that number, shown in the format,
+// reads exactly as the text; false when the text must stay a text.
+bool numberShownAs(std::string_view text, const NumberFormat& format, bool date1904,
+                   double& number);
+
+}  // namespace gt::sheet

@@ -1,0 +1,364 @@
+#include "spreadsheet/numfmt/NumberSectionRenderer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "spreadsheet/numfmt/DecimalDigits.h"
+#include "spreadsheet/numfmt/FractionApproximation.h"
+#include "spreadsheet/numfmt/GeneralFormat.h"
+
+namespace gt::sheet {
+
+namespace {
+
+using K = FormatTokenKind;
+
+// Digits of a whole number, most significant first; empty for zero.
+class WholeDigits {
+ public:
+  explicit WholeDigits(const DecimalDigits& d) {
+    for (int p = d.integerDigitCount() - 1; p >= 0 && length_ < kCapacity; --p) {
+      buffer_[length_++] = d.digitAt(p);
+    }
+  }
+  explicit WholeDigits(uint64_t value) {
+    char reversed[24];
+    int n = 0;
+    while (value != 0) {
+      reversed[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    while (n > 0) buffer_[length_++] = reversed[--n];
+  }
+  int length() const { return length_; }
+  char at(int power) const { return buffer_[length_ - 1 - power]; }
+  char fromLeft(int index) const { return buffer_[index]; }
+
+ private:
+  static constexpr int kCapacity = 320;  // 1E+308 has 309 digits
+  char buffer_[kCapacity];
+  int length_ = 0;
+};
+
+char padding(char placeholder) {
+  return placeholder == '0' ? '0' : placeholder == '?' ? ' ' : '\0';
+}
+
+// One placeholder of a right-aligned whole number. The leftmost one also
+// takes the digits that have no placeholder of their own.
+void writeWholePlaceholder(const FormatToken& token, bool leftmost, const WholeDigits& digits,
+                           bool grouping, std::string& out) {
+  int top = leftmost && digits.length() - 1 > token.position ? digits.length() - 1 : token.position;
+  for (int power = top; power >= token.position; --power) {
+    char c = power < digits.length() ? digits.at(power) : padding(token.placeholder);
+    if (c == '\0') continue;
+    out += c;
+    if (grouping && power > 0 && power % 3 == 0) out += c == ' ' ? ' ' : ',';
+  }
+}
+
+// One placeholder after the decimal point; '#' and '?' drop trailing zeros.
+void writeDecimalPlaceholder(const FormatToken& token, const DecimalDigits& d, std::string& out) {
+  int power = -token.position;
+  int lowestDigit = d.isZero() ? 1 : d.exponent - d.count + 1;
+  if (power >= lowestDigit) {
+    out += d.digitAt(power);
+  } else if (char pad = padding(token.placeholder)) {
+    out += pad;
+  }
+}
+
+void writeLiteral(const FormatSection& s, const FormatToken& token, std::string& out) {
+  out.append(s.literals, token.offset, token.length);
+}
+
+void renderPlain(const FormatSection& s, double magnitude, std::string& out) {
+  DecimalDigits d = DecimalDigits::of(magnitude * s.scale);
+  d.roundToDecimals(s.fractionDigits);
+  WholeDigits whole(d);
+  bool leftmost = true;
+  for (const FormatToken& token : s.tokens) {
+    switch (token.kind) {
+      case K::Literal:
+        writeLiteral(s, token, out);
+        break;
+      case K::Digit:
+        if (token.part == NumberPart::Integer) {
+          writeWholePlaceholder(token, leftmost, whole, s.grouping, out);
+          leftmost = false;
+        } else {
+          writeDecimalPlaceholder(token, d, out);
+        }
+        break;
+      case K::DecimalPoint:
+        out += '.';
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int floorDivide(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+void renderScientific(const FormatSection& s, double magnitude, std::string& out) {
+  DecimalDigits d = DecimalDigits::of(magnitude * s.scale);
+  int exponent = 0;
+  if (!d.isZero()) {
+    // One significant digit before the point, the other integer placeholders
+    // padding; engineering notation keeps the exponent a multiple of its step.
+    exponent =
+        s.exponentStep > 1 ? floorDivide(d.exponent, s.exponentStep) * s.exponentStep : d.exponent;
+    d.exponent -= exponent;
+    d.roundToDecimals(s.fractionDigits);
+    // Rounding up can add a digit to the mantissa (9.99 -> 10.0).
+    int limit = s.exponentStep > 1 ? s.exponentStep - 1 : 0;
+    if (d.exponent > limit) {
+      int shift = s.exponentStep > 1 ? s.exponentStep : 1;
+      d.exponent -= shift;
+      exponent += shift;
+    }
+  }
+  WholeDigits mantissa(d);
+  WholeDigits exponentDigits(static_cast<uint64_t>(std::abs(exponent)));
+  bool leftmost = true;
+  bool leftmostExponent = true;
+  for (const FormatToken& token : s.tokens) {
+    switch (token.kind) {
+      case K::Literal:
+        writeLiteral(s, token, out);
+        break;
+      case K::Digit:
+        if (token.part == NumberPart::Integer) {
+          FormatToken shown = token;
+          // A mantissa below 1 still shows its zero ("0.E+00").
+          if (mantissa.length() == 0 && token.position == 0) shown.placeholder = '0';
+          writeWholePlaceholder(shown, leftmost, mantissa, s.grouping, out);
+          leftmost = false;
+        } else if (token.part == NumberPart::Fraction) {
+          writeDecimalPlaceholder(token, d, out);
+        } else {
+          FormatToken shown = token;
+          if (exponent == 0 && token.position == 0) shown.placeholder = '0';
+          writeWholePlaceholder(shown, leftmostExponent, exponentDigits, false, out);
+          leftmostExponent = false;
+        }
+        break;
+      case K::DecimalPoint:
+        out += '.';
+        break;
+      case K::ExponentMark:
+        out += token.placeholder;
+        if (exponent < 0) {
+          out += '-';
+        } else if (s.exponentPlus) {
+          out += '+';
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+struct FractionParts {
+  uint64_t whole = 0;
+  uint64_t numerator = 0;
+  uint64_t denominator = 1;
+  bool blank = false;  // no fraction to show: "1" and spaces where it would be
+};
+
+FractionParts splitFraction(const FormatSection& s, double value) {
+  FractionParts parts;
+  bool hasWhole = s.integerDigits > 0;
+  double rest = value;
+  if (hasWhole) {
+    double whole = std::floor(value);
+    parts.whole = static_cast<uint64_t>(whole);
+    rest = value - whole;
+  }
+  if (s.fixedDenominator > 0) {
+    parts.denominator = static_cast<uint64_t>(s.fixedDenominator);
+    parts.numerator = static_cast<uint64_t>(std::llround(rest * s.fixedDenominator));
+  } else {
+    uint64_t largest = 1;
+    for (int i = 0; i < s.denominatorDigits && largest < 100000000; ++i) largest *= 10;
+    Fraction f = closestFraction(rest, largest - 1);
+    parts.numerator = f.numerator;
+    parts.denominator = f.denominator;
+  }
+  if (hasWhole && parts.numerator == parts.denominator) {
+    ++parts.whole;
+    parts.numerator = 0;
+  }
+  if (hasWhole && parts.numerator == 0) parts.blank = true;
+  return parts;
+}
+
+void writeDenominatorPlaceholder(const FormatToken& token, int count, const WholeDigits& digits,
+                                 std::string& out) {
+  int index = token.position;
+  if (index < digits.length()) {
+    int last = index == count - 1 ? digits.length() - 1 : index;
+    for (int i = index; i <= last; ++i) out += digits.fromLeft(i);
+  } else if (char pad = padding(token.placeholder)) {
+    out += pad;
+  }
+}
+
+// Where the tokens of a fraction section sit, to know which literals belong
+// to the fraction and vanish with it.
+struct FractionLayout {
+  int lastWhole = -1;
+  int firstNumerator = -1;
+  int lastOfFraction = -1;
+  bool paddedPlaceholders = false;  // a '?' or '0' in numerator or denominator
+};
+
+FractionLayout layoutOf(const FormatSection& s) {
+  FractionLayout layout;
+  for (int i = 0; i < static_cast<int>(s.tokens.size()); ++i) {
+    const FormatToken& token = s.tokens[static_cast<size_t>(i)];
+    if (token.kind == K::FixedDenominator) {
+      layout.lastOfFraction = i;
+      layout.paddedPlaceholders = true;
+    }
+    if (token.kind != K::Digit) continue;
+    if (token.part == NumberPart::Integer) {
+      layout.lastWhole = i;
+      continue;
+    }
+    if (layout.firstNumerator < 0) layout.firstNumerator = i;
+    layout.lastOfFraction = i;
+    layout.paddedPlaceholders = layout.paddedPlaceholders || token.placeholder != '#';
+  }
+  return layout;
+}
+
+void writeFractionLiteral(const FormatSection& s, const FormatToken& token, int index,
+                          const FractionLayout& layout, const FractionParts& parts, bool wholeShown,
+                          std::string& out) {
+  bool beforeNumerator = index > layout.lastWhole && index < layout.firstNumerator;
+  bool insideFraction = index > layout.firstNumerator && index < layout.lastOfFraction;
+  if (beforeNumerator && layout.lastWhole >= 0) {
+    // The gap between whole and fraction shows only when both sides do, or
+    // when padded placeholders keep the width.
+    bool shown =
+        (!parts.blank || layout.paddedPlaceholders) && (wholeShown || layout.paddedPlaceholders);
+    if (shown) out.append(token.length, ' ');
+    return;
+  }
+  if (insideFraction && parts.blank) {
+    if (layout.paddedPlaceholders) out.append(token.length, ' ');
+    return;
+  }
+  writeLiteral(s, token, out);
+}
+
+void renderFraction(const FormatSection& s, double magnitude, std::string& out) {
+  FractionParts parts = splitFraction(s, magnitude * s.scale);
+  FractionLayout layout = layoutOf(s);
+  WholeDigits whole(parts.whole);
+  WholeDigits numerator(parts.numerator);
+  WholeDigits denominator(parts.denominator);
+  bool leftmostWhole = true;
+  bool leftmostNumerator = true;
+  bool wholeShown = false;
+  for (int i = 0; i < static_cast<int>(s.tokens.size()); ++i) {
+    const FormatToken& token = s.tokens[static_cast<size_t>(i)];
+    switch (token.kind) {
+      case K::Literal:
+        writeFractionLiteral(s, token, i, layout, parts, wholeShown, out);
+        break;
+      case K::Digit:
+        if (token.part == NumberPart::Integer) {
+          FormatToken shown = token;
+          // With no fraction to show, a zero whole part still shows "0".
+          if (parts.blank && parts.whole == 0 && token.position == 0) shown.placeholder = '0';
+          size_t before = out.size();
+          writeWholePlaceholder(shown, leftmostWhole, whole, s.grouping, out);
+          wholeShown = wholeShown || out.size() > before;
+          leftmostWhole = false;
+        } else if (parts.blank) {
+          if (token.placeholder != '#') out += ' ';
+        } else if (token.part == NumberPart::Numerator) {
+          FormatToken shown = token;
+          if (parts.numerator == 0 && token.position == 0) shown.placeholder = '0';
+          writeWholePlaceholder(shown, leftmostNumerator, numerator, false, out);
+          leftmostNumerator = false;
+        } else {
+          writeDenominatorPlaceholder(token, s.denominatorDigits, denominator, out);
+        }
+        break;
+      case K::FractionBar:
+        if (!parts.blank) {
+          out += '/';
+        } else if (layout.paddedPlaceholders) {
+          out += ' ';
+        }
+        break;
+      case K::FixedDenominator:
+        if (parts.blank) {
+          out.append(static_cast<size_t>(denominator.length()), ' ');
+        } else {
+          for (int d = 0; d < denominator.length(); ++d) out += denominator.fromLeft(d);
+        }
+        break;
+      case K::DecimalPoint:
+        out += '.';
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Past 15 digits a number has no fraction left to show, and its whole part
+// would not fit the integer arithmetic of fractions: it shows as General.
+bool fitsFraction(const FormatSection& s, double magnitude) {
+  constexpr double kLargestFractionValue = 1e15;
+  return magnitude * s.scale < kLargestFractionValue;
+}
+
+}  // namespace
+
+bool showsAsZero(const FormatSection& section, double magnitude) {
+  switch (section.type) {
+    case SectionType::Scientific:
+    case SectionType::General:
+      return magnitude == 0;
+    case SectionType::Fraction: {
+      if (!fitsFraction(section, magnitude)) return magnitude == 0;
+      FractionParts parts = splitFraction(section, magnitude * section.scale);
+      return parts.whole == 0 && parts.numerator == 0;
+    }
+    default: {
+      DecimalDigits d = DecimalDigits::of(magnitude * section.scale);
+      d.roundToDecimals(section.fractionDigits);
+      return d.isZero();
+    }
+  }
+}
+
+void renderNumberSection(const FormatSection& section, double magnitude, std::string& out) {
+  switch (section.type) {
+    case SectionType::Scientific:
+      renderScientific(section, magnitude, out);
+      break;
+    case SectionType::Fraction:
+      if (fitsFraction(section, magnitude)) {
+        renderFraction(section, magnitude, out);
+      } else {
+        appendGeneral(magnitude * section.scale, out);
+      }
+      break;
+    default:
+      renderPlain(section, magnitude, out);
+      break;
+  }
+}
+
+}  // namespace gt::sheet
