@@ -64,8 +64,9 @@ int main() {
   std::u16string cellText;
   std::u16string result;
   std::string resultUtf8;
-  for (int mode = 0; mode < gt::kRuleCount; ++mode) {
-    const gt::ExtractionRule rule(mode, u"-", 3, gt::OutputMode::SeparateFiles);
+  for (int index = 0; index < gt::kRuleCount; ++index) {
+    const gt::Rule which = *gt::ruleAt(index);
+    const gt::ExtractionRule rule(which, u"-", 3, gt::OutputMode::SeparateFiles);
     std::size_t results = 0;
     const unsigned long long allocationsBefore = allocationCount;
     const auto start = std::chrono::steady_clock::now();
@@ -79,7 +80,7 @@ int main() {
     const std::chrono::duration<double, std::nano> elapsed =
         std::chrono::steady_clock::now() - start;
     std::printf("%-17s %6.1f ns/cell  %5.3f allocations/cell  (%zu result bytes)\n",
-                std::string(gt::ruleInfo(mode).shortName).c_str(), elapsed.count() / kCells,
+                std::string(gt::ruleInfo(which).shortName).c_str(), elapsed.count() / kCells,
                 static_cast<double>(allocationCount - allocationsBefore) / kCells, results);
   }
   return 0;

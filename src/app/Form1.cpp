@@ -233,8 +233,11 @@ void Form1::closeEvent(QCloseEvent* event) {
   }
 }
 
+// An earlier result that a job replaces goes to the desktop's trash, so a
+// mistaken run can be undone from the file manager.
 void Form1::PushButton7_Click() {
-  job_->PushButton7_Click();
+  if (job_->isRunning()) return;
+  job_->run(JobRequest::fromWindow(*window_, sheet::EarlierFile::MoveToTrash));
 }
 
 void Form1::runLongWork(const std::function<void()>& handler) {

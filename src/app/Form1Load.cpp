@@ -81,7 +81,9 @@ bool Form1::Form_Load() {
   QComboBox* rules = controls_.Combo1;
   const bool wasBlocked = rules->blockSignals(true);
   for (int mode = 0; mode < kRuleCount; ++mode) {
-    trap.step(136 + 2 * mode, [&] { rules->addItem(fromView(ruleInfo(mode).caption)); });
+    trap.step(136 + 2 * mode, [&] {
+      rules->addItem(fromView(kRuleTable[static_cast<std::size_t>(mode)].caption));
+    });
   }
   rules->setCurrentIndex(-1);
   rules->blockSignals(wasBlocked);

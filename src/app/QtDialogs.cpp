@@ -98,13 +98,13 @@ Answer QtDialogs::messageBox(const std::string& text, Buttons buttons, Icon icon
   return toAnswer(box.exec(), buttons);
 }
 
-std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
-                                const std::string& defaultAnswer) {
+std::optional<std::string> QtDialogs::inputBox(const std::string& prompt, const std::string& title,
+                                               const std::string& defaultAnswer) {
   QInputDialog dialog(owner_);
   dialog.setWindowTitle(fromUtf8(title));
   dialog.setLabelText(toDisplayText(prompt));
   dialog.setTextValue(fromUtf8(defaultAnswer));
-  if (dialog.exec() != QDialog::Accepted) return {};
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return toUtf8(dialog.textValue());
 }
 

@@ -25,8 +25,8 @@ class QtDialogs : public Dialogs {
 
   Answer messageBox(const std::string& text, Buttons buttons, Icon icon,
                     const std::string& title) override;
-  std::string inputBox(const std::string& prompt, const std::string& title,
-                       const std::string& defaultAnswer) override;
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultAnswer) override;
   std::vector<std::string> openFiles(const std::string& title, const std::string& filter) override;
   std::string browseForFolder(const std::string& prompt, const std::string& initialFolder) override;
   void openInShell(const std::string& pathOrAddress) override;

@@ -1,23 +1,25 @@
 #include "cli/TerminalJob.h"
 
 namespace gt::cli {
+namespace {
 
-TerminalJobWindow::TerminalJobWindow(const BatchArguments& arguments,
-                                     std::vector<std::string> files, Terminal& terminal)
-    : ruleIndex_(arguments.ruleIndex),
-      combined_(arguments.combined),
-      saveToFolder_(arguments.outputFolder.has_value()),
-      outputFolder_(arguments.outputFolder.value_or("")),
-      files_(std::move(files)),
-      terminal_(terminal) {}
-
-std::string TerminalJobWindow::fileText(int position) {
-  return files_.at(static_cast<std::size_t>(position - 1));
+std::string withoutLeadingBreaks(std::string_view text) {
+  while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
+  return std::string(text);
 }
+
+}  // namespace
 
 Answer TerminalDialogs::messageBox(const std::string& text, Buttons buttons, Icon,
                                    const std::string&) {
-  if (text == "Done.") return Answer::Ok;
+  // The closing message may carry a note, such as the name the combined
+  // result was saved under instead.
+  constexpr std::string_view kDone = "Done.";
+  if (text.starts_with(kDone)) {
+    const std::string note = withoutLeadingBreaks(text.substr(kDone.size()));
+    if (!note.empty()) terminal_.printBlock(note);
+    return Answer::Ok;
+  }
   if (buttons == Buttons::YesNo) {
     terminal_.printBlock(text + "\r(answered Yes: no question is asked in batch mode)");
     return Answer::Yes;
@@ -27,8 +29,9 @@ Answer TerminalDialogs::messageBox(const std::string& text, Buttons buttons, Ico
   return Answer::Ok;
 }
 
-std::string TerminalDialogs::inputBox(const std::string&, const std::string&, const std::string&) {
-  return parameter_.value_or("");
+std::optional<std::string> TerminalDialogs::inputBox(const std::string&, const std::string&,
+                                                     const std::string&) {
+  return parameter_;
 }
 
 void TerminalReportSink::showReport(const std::string& message) {

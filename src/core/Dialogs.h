@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ class Dialogs {
   virtual Answer messageBox(const std::string& text, Buttons buttons, Icon icon,
                             const std::string& title) = 0;
 
-  // The typed answer; the empty text when the user cancelled.
-  virtual std::string inputBox(const std::string& prompt, const std::string& title,
-                               const std::string& defaultAnswer) = 0;
+  // The typed answer; nothing when the user cancelled.
+  virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultAnswer) = 0;
 
   // The multi-select open-file dialog: the chosen paths in the order the
   // dialog gives them; none when the user cancelled. Scripted fakes that do

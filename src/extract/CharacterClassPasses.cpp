@@ -1,21 +1,14 @@
-// The five passes whose rule keeps or drops characters by class: the
+// The statements of the rules that keep or drop characters by class: the
 // alphabet, numbers, alphanumeric, non-alphanumeric and user-characters rules.
 
 #include <utility>
 
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
-#include "extract/RuleTable.h"
 #include "extract/TextEncoding.h"
 
 namespace gt {
 namespace {
-
-constexpr int kAlphabet = 0;
-constexpr int kNumbers = 1;
-constexpr int kAlphanumeric = 2;
-constexpr int kNonAlphanumeric = 3;
-constexpr int kUserCharacters = 4;
 
 // [130] separate-files test, [132] write there, [134] combined test, [136]
 // write there.
@@ -24,11 +17,11 @@ class CharacterClassSteps : public CellSteps {
   explicit CharacterClassSteps(ExtractionRule rule) : rule_(std::move(rule)) {}
 
   void run(PassCell& cell, ErrorTrap& trap) override {
-    if (trap.test(130, [&] { return cell.window().separateFilesSelected(); })) {
+    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
       trap.step(132, [&] {
         if (apply(cell)) cell.writeSeparate(cell.resultBuffer());
       });
-    } else if (trap.test(134, [&] { return cell.window().combinedFileSelected(); })) {
+    } else if (trap.test(134, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
       trap.step(136, [&] {
         if (apply(cell)) cell.writeCombined(cell.resultBuffer());
       });
@@ -43,39 +36,11 @@ class CharacterClassSteps : public CellSteps {
   ExtractionRule rule_;
 };
 
-void runCharacterClassPass(int modeIndex, std::u16string_view userCharacters,
-                           sheet::Workbook& source, ResultWorkbook& result, PassWindow& window,
-                           ReportSink& reports) {
-  CharacterClassSteps steps(
-      ExtractionRule(modeIndex, userCharacters, 0, OutputMode::SeparateFiles));
-  runWorksheetPass(kRuleTable[modeIndex].procedureName, source, result, window, reports, steps);
-}
-
 }  // namespace
 
-void extractAlphabetCharacters(sheet::Workbook& source, ResultWorkbook& result, PassWindow& window,
-                               ReportSink& reports) {
-  runCharacterClassPass(kAlphabet, {}, source, result, window, reports);
-}
-
-void extractNumericCharacters(sheet::Workbook& source, ResultWorkbook& result, PassWindow& window,
-                              ReportSink& reports) {
-  runCharacterClassPass(kNumbers, {}, source, result, window, reports);
-}
-
-void extractAlphaNumericCharacters(sheet::Workbook& source, ResultWorkbook& result,
-                                   PassWindow& window, ReportSink& reports) {
-  runCharacterClassPass(kAlphanumeric, {}, source, result, window, reports);
-}
-
-void extractNonAlphaNumericCharacters(sheet::Workbook& source, ResultWorkbook& result,
-                                      PassWindow& window, ReportSink& reports) {
-  runCharacterClassPass(kNonAlphanumeric, {}, source, result, window, reports);
-}
-
-void extractUserDefineCharacters(sheet::Workbook& source, std::string s, ResultWorkbook& result,
-                                 PassWindow& window, ReportSink& reports) {
-  runCharacterClassPass(kUserCharacters, toUtf16(s), source, result, window, reports);
+std::unique_ptr<CellSteps> characterClassSteps(Rule rule, const RuleParameter& parameter) {
+  return std::make_unique<CharacterClassSteps>(
+      ExtractionRule(rule, toUtf16(parameter.text), 0, OutputMode::SeparateFiles));
 }
 
 }  // namespace gt

@@ -1,20 +1,14 @@
-// The passes that keep characters by count or position: the first-x, last-x,
-// after-position and before-position rules.
+// The statements of the rules that keep characters by count or position: the
+// first-x, last-x, after-position and before-position rules.
 
 #include <cstdint>
 #include <utility>
 
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
-#include "extract/RuleTable.h"
 
 namespace gt {
 namespace {
-
-constexpr int kFirstX = 7;
-constexpr int kLastX = 8;
-constexpr int kAfterPosition = 9;
-constexpr int kBeforePosition = 10;
 
 // How a pass decides that a text is long enough for a result.
 enum class LengthTest {
@@ -32,11 +26,11 @@ bool longEnough(std::u16string_view text, std::int16_t x, LengthTest test, Outpu
 
 // The rule applied in each output mode, with its length test.
 struct CountRule {
-  CountRule(int modeIndex, std::int16_t x, LengthTest test)
+  CountRule(Rule rule, std::int16_t x, LengthTest test)
       : x(x),
         test(test),
-        separate(modeIndex, {}, x, OutputMode::SeparateFiles),
-        combined(modeIndex, {}, x, OutputMode::CombinedFile) {}
+        separate(rule, {}, x, OutputMode::SeparateFiles),
+        combined(rule, {}, x, OutputMode::CombinedFile) {}
 
   bool longEnoughFor(PassCell& cell, OutputMode mode) const {
     return longEnough(cell.text(), x, test, mode);
@@ -62,13 +56,13 @@ class CountSteps : public CellSteps {
   void run(PassCell& cell, ErrorTrap& trap) override {
     constexpr auto separate = OutputMode::SeparateFiles;
     constexpr auto combined = OutputMode::CombinedFile;
-    if (trap.test(130, [&] { return cell.window().separateFilesSelected(); })) {
+    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
       if (trap.test(132, [&] { return rule_.longEnoughFor(cell, separate); })) {
         trap.step(134, [&] {
           if (rule_.apply(cell, separate)) cell.writeSeparate(cell.resultBuffer());
         });
       }
-    } else if (trap.test(136, [&] { return cell.window().combinedFileSelected(); })) {
+    } else if (trap.test(136, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
       if (trap.test(138, [&] { return rule_.longEnoughFor(cell, combined); })) {
         trap.step(140, [&] {
           if (rule_.apply(cell, combined)) cell.writeCombined(cell.resultBuffer());
@@ -91,14 +85,14 @@ class LastXSteps : public CellSteps {
   void run(PassCell& cell, ErrorTrap& trap) override {
     constexpr auto separate = OutputMode::SeparateFiles;
     constexpr auto combined = OutputMode::CombinedFile;
-    if (trap.test(130, [&] { return cell.window().separateFilesSelected(); })) {
+    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
       if (trap.test(132, [&] { return rule_.longEnoughFor(cell, separate); })) {
         trap.step(134, [&] { cell.setTextFormatSeparate(); });
         trap.step(136, [&] {
           if (rule_.apply(cell, separate)) cell.writeSeparate(cell.resultBuffer());
         });
       }
-    } else if (trap.test(138, [&] { return cell.window().combinedFileSelected(); })) {
+    } else if (trap.test(138, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
       if (trap.test(140, [&] { return rule_.longEnoughFor(cell, combined); })) {
         trap.step(142, [&] { cell.setTextFormatCombined(); });
         trap.step(144, [&] {
@@ -112,37 +106,21 @@ class LastXSteps : public CellSteps {
   CountRule rule_;
 };
 
-void runCountPass(int modeIndex, std::int16_t x, LengthTest test, sheet::Workbook& source,
-                  ResultWorkbook& result, PassWindow& window, ReportSink& reports) {
-  CountSteps steps(CountRule(modeIndex, x, test));
-  runWorksheetPass(kRuleTable[modeIndex].procedureName, source, result, window, reports, steps);
-}
-
 }  // namespace
 
-void extractFirstXCharacters(sheet::Workbook& source, std::int16_t x, ResultWorkbook& result,
-                             PassWindow& window, ReportSink& reports) {
-  runCountPass(kFirstX, x, LengthTest::LongerThanX, source, result, window, reports);
-}
-
-void extractLastXCharacters(sheet::Workbook& source, std::int16_t x, ResultWorkbook& result,
-                            PassWindow& window, ReportSink& reports) {
-  LastXSteps steps(CountRule(kLastX, x, LengthTest::LongerThanX));
-  runWorksheetPass(kRuleTable[kLastX].procedureName, source, result, window, reports, steps);
-}
-
-void extractAfterNumericPositionCharacters(sheet::Workbook& source, std::int16_t x,
-                                           ResultWorkbook& result, PassWindow& window,
-                                           ReportSink& reports) {
-  runCountPass(kAfterPosition, x, LengthTest::AtLeastXWhenSeparate, source, result, window,
-               reports);
-}
-
-void extractBeforeNumericPositionCharacters(sheet::Workbook& source, std::int16_t x,
-                                            ResultWorkbook& result, PassWindow& window,
-                                            ReportSink& reports) {
-  runCountPass(kBeforePosition, x, LengthTest::AtLeastXWhenSeparate, source, result, window,
-               reports);
+// The after- and before-position rules give a result for a text of exactly x
+// units in separate files, but not in the combined file.
+std::unique_ptr<CellSteps> countSteps(Rule rule, const RuleParameter& parameter) {
+  const std::int16_t x = parameter.count;
+  switch (rule) {
+    case Rule::LastX:
+      return std::make_unique<LastXSteps>(CountRule(rule, x, LengthTest::LongerThanX));
+    case Rule::AfterPosition:
+    case Rule::BeforePosition:
+      return std::make_unique<CountSteps>(CountRule(rule, x, LengthTest::AtLeastXWhenSeparate));
+    default:
+      return std::make_unique<CountSteps>(CountRule(rule, x, LengthTest::LongerThanX));
+  }
 }
 
 }  // namespace gt

@@ -1,50 +1,41 @@
 #include "extract/ExtractionRule.h"
 
-#include "extract/RuleTable.h"
-
 namespace gt {
-namespace {
 
-int checkedModeIndex(int modeIndex) {
-  ruleInfo(modeIndex);  // throws for an index outside the table
-  return modeIndex;
-}
-
-}  // namespace
-
-ExtractionRule::ExtractionRule(int modeIndex, std::u16string_view text, std::int16_t position,
+ExtractionRule::ExtractionRule(Rule rule, std::u16string_view text, std::int16_t position,
                                OutputMode outputMode)
-    : modeIndex_(checkedModeIndex(modeIndex)),
+    : rule_(rule),
       text_(text),
       textCharacters_(text),
       position_(position),
       outputMode_(outputMode) {}
 
 RuleOutcome ExtractionRule::apply(std::u16string_view cellText, std::u16string& result) const {
-  switch (modeIndex_) {
-    case 0:
+  switch (rule_) {
+    case Rule::Alphabet:
       return alphabetRule(cellText, result);
-    case 1:
+    case Rule::Numbers:
       return numbersRule(cellText, result);
-    case 2:
+    case Rule::Alphanumeric:
       return alphanumericRule(cellText, result);
-    case 3:
+    case Rule::NonAlphanumeric:
       return nonAlphanumericRule(cellText, result);
-    case 4:
+    case Rule::UserCharacters:
       return userCharactersRule(cellText, textCharacters_, result);
-    case 5:
+    case Rule::AfterText:
       return afterTextRule(cellText, text_, result);
-    case 6:
+    case Rule::BeforeText:
       return beforeTextRule(cellText, text_, result);
-    case 7:
+    case Rule::FirstX:
       return firstXRule(cellText, position_, result);
-    case 8:
+    case Rule::LastX:
       return lastXRule(cellText, position_, result);
-    case 9:
+    case Rule::AfterPosition:
       return afterPositionRule(cellText, position_, outputMode_, result);
-    default:
-      return beforePositionRule(cellText, position_, outputMode_, result);
+    case Rule::BeforePosition:
+      break;
   }
+  return beforePositionRule(cellText, position_, outputMode_, result);
 }
 
 }  // namespace gt

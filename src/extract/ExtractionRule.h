@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "extract/CharacterSet.h"
+#include "extract/Rule.h"
 #include "extract/Rules.h"
 
 namespace gt {
@@ -14,19 +15,17 @@ namespace gt {
 class ExtractionRule {
  public:
   // text is used by the rules of parameter kind Text, position by those of
-  // kind Position; the other is ignored. Throws gt::Failure for a mode index
-  // outside 0..10.
-  ExtractionRule(int modeIndex, std::u16string_view text, std::int16_t position,
-                 OutputMode outputMode);
+  // kind Position; the other is ignored.
+  ExtractionRule(Rule rule, std::u16string_view text, std::int16_t position, OutputMode outputMode);
 
   // Applies the rule to one cell's displayed text. May throw gt::Failure (the
   // after-position rule with a position below 1).
   RuleOutcome apply(std::u16string_view cellText, std::u16string& result) const;
 
-  int modeIndex() const { return modeIndex_; }
+  Rule rule() const { return rule_; }
 
  private:
-  int modeIndex_;
+  Rule rule_;
   std::u16string text_;
   CharacterSet textCharacters_;
   std::int16_t position_;

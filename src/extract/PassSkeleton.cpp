@@ -5,6 +5,7 @@
 #include "core/Failure.h"
 #include "core/PathHelpers.h"
 #include "extract/ResultSheetNaming.h"
+#include "extract/RuleTable.h"
 #include "extract/TextEncoding.h"
 
 namespace gt {
@@ -20,8 +21,8 @@ constexpr std::string_view kTextFormat = "@";
 constexpr std::int32_t kCaptionRowStep = 100;
 
 std::string resultSheetName(const std::string& workbookName, const sheet::Sheet& worksheet,
-                            PassWindow& window) {
-  if (window.combinedFileSelected()) {
+                            OutputMode mode) {
+  if (mode == OutputMode::CombinedFile) {
     return GetFileName(RemoveExtension(workbookName)) + "_" + worksheet.name();
   }
   return worksheet.name();
@@ -48,8 +49,8 @@ std::string passLocator(std::string_view procedureName) {
   return locator;
 }
 
-PassCell::PassCell(ResultWorkbook& result, PassWindow& window)
-    : resultWorkbook_(result), window_(window) {}
+PassCell::PassCell(ResultWorkbook& result, OutputMode mode)
+    : resultWorkbook_(result), mode_(mode) {}
 
 bool PassCell::readText(const sheet::Sheet& source, std::int32_t row, std::int32_t column) {
   source_ = &source;
@@ -100,35 +101,59 @@ void PassCell::setTextFormatCombined() {
   combinedTarget().setNumberFormat(row_, column_, kTextFormat);
 }
 
-void runWorksheetPass(std::string_view procedureName, sheet::Workbook& source,
-                      ResultWorkbook& result, PassWindow& window, ReportSink& reports,
-                      CellSteps& steps) {
-  ErrorTrap trap(reports, passLocator(procedureName));
+namespace {
+
+std::unique_ptr<CellSteps> stepsOf(Rule rule, const RuleParameter& parameter) {
+  switch (rule) {
+    case Rule::AfterText:
+    case Rule::BeforeText:
+      return userTextSteps(rule, parameter);
+    case Rule::FirstX:
+    case Rule::LastX:
+    case Rule::AfterPosition:
+    case Rule::BeforePosition:
+      return countSteps(rule, parameter);
+    default:
+      return characterClassSteps(rule, parameter);
+  }
+}
+
+}  // namespace
+
+bool runWorksheetPass(Rule rule, const RuleParameter& parameter, OutputMode mode,
+                      sheet::Workbook& source, ResultWorkbook& result, PassProgress& progress,
+                      ReportSink& reports) {
+  const std::unique_ptr<CellSteps> steps = stepsOf(rule, parameter);
+  ErrorTrap trap(reports, passLocator(ruleInfo(rule).procedureName));
   std::string workbookName;
   trap.step(100, [&] { workbookName = GetFileName(source.name()); });
-  trap.step(102, [&] { window.setProgressText("Processing: " + workbookName); });
-  trap.step(104, [&] { window.refresh(); });
+  trap.step(102, [&] { progress.setProgressText("Processing: " + workbookName); });
+  trap.step(104, [&] { progress.refresh(); });
 
   std::vector<sheet::Sheet*> worksheets;
-  if (!trap.step(106, [&] { worksheets = source.worksheets(); })) return;
+  if (!trap.step(106, [&] { worksheets = source.worksheets(); })) return false;
 
-  PassCell cell(result, window);
+  bool complete = true;
+  PassCell cell(result, mode);
   std::vector<std::int32_t> columns;
   std::string caption;
   sheet::Sheet* resultSheet = nullptr;
   std::int32_t lastRow = 0;
   std::int32_t lastColumn = 0;
   for (sheet::Sheet* worksheet : worksheets) {
-    trap.step(108, [&] { resultSheet = &result.workbook.addSheetBefore(1); });
+    resultSheet = nullptr;
+    complete &= trap.step(108, [&] { resultSheet = &result.workbook.addSheetBefore(1); });
     cell.setResultSheet(resultSheet);
+    // A name that cannot be given leaves the sheet under its own name: the
+    // result still holds it.
     trap.step(110, [&] {
       if (resultSheet == nullptr) {
         throw Failure("Object variable or With block variable not set", kObjectNotSet);
       }
-      nameResultSheet(result, *resultSheet, resultSheetName(workbookName, *worksheet, window));
+      nameResultSheet(result, *resultSheet, resultSheetName(workbookName, *worksheet, mode));
     });
-    trap.step(112, [&] { lastRow = worksheet->lastRow(); });
-    trap.step(114, [&] { lastColumn = worksheet->lastColumn(); });
+    complete &= trap.step(112, [&] { lastRow = worksheet->lastRow(); });
+    complete &= trap.step(114, [&] { lastColumn = worksheet->lastColumn(); });
 
     for (std::int32_t row = 1; row <= lastRow; ++row) {
       if (trap.test(118, [&] { return row % kCaptionRowStep == 0; })) {
@@ -137,20 +162,21 @@ void runWorksheetPass(std::string_view procedureName, sheet::Workbook& source,
           caption.append(std::to_string(row));
           caption.append(" in ");
           caption.append(workbookName);
-          window.setProgressText(caption);
+          progress.setProgressText(caption);
         });
-        trap.step(122, [&] { window.refresh(); });
+        trap.step(122, [&] { progress.refresh(); });
       }
-      trap.step(124, [&] { window.processEvents(); });
+      trap.step(124, [&] { progress.processEvents(); });
 
       columnsToVisit(*worksheet, row, lastColumn, columns, trap);
       for (std::int32_t column : columns) {
         if (column > lastColumn) break;
         if (!trap.test(128, [&] { return cell.readText(*worksheet, row, column); })) continue;
-        steps.run(cell, trap);
+        steps->run(cell, trap);
       }
     }
   }
+  return complete;
 }
 
 }  // namespace gt

@@ -1,15 +1,17 @@
 #pragma once
 
-// What the eleven passes share: the sheet and row loop with its progress
-// caption, the result sheet for each worksheet, and the cell under the loop.
-// A pass family supplies only the statements it runs for one non-empty cell.
+// What every pass shares: the sheet and row loop with its progress caption,
+// the result sheet for each worksheet, and the cell under the loop. A family
+// of rules supplies only the statements it runs for one non-empty cell.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include <memory>
 #include "core/ErrorTrap.h"
-#include "extract/PassWindow.h"
+
+#include "extract/PassProgress.h"
 #include "extract/WorksheetPass.h"
 #include "spreadsheet/Spreadsheet.h"
 
@@ -19,7 +21,7 @@ namespace gt {
 // as the pass, so a cell costs no allocation of its own.
 class PassCell {
  public:
-  PassCell(ResultWorkbook& result, PassWindow& window);
+  PassCell(ResultWorkbook& result, OutputMode mode);
 
   // Reads the displayed text of the cell; true when it is not empty.
   bool readText(const sheet::Sheet& source, std::int32_t row, std::int32_t column);
@@ -38,7 +40,7 @@ class PassCell {
   void setTextFormatSeparate();
   void setTextFormatCombined();
 
-  PassWindow& window() { return window_; }
+  OutputMode mode() const { return mode_; }
   std::u16string& resultBuffer() { return result_; }
 
  private:
@@ -46,7 +48,7 @@ class PassCell {
   sheet::Sheet& combinedTarget();
 
   ResultWorkbook& resultWorkbook_;
-  PassWindow& window_;
+  OutputMode mode_;
   sheet::Sheet* resultSheet_ = nullptr;
   const sheet::Sheet* source_ = nullptr;
   std::int32_t row_ = 0;
@@ -66,11 +68,11 @@ class CellSteps {
   virtual void run(PassCell& cell, ErrorTrap& trap) = 0;
 };
 
-// Runs the pass named procedureName (as its error locator names it) over
-// every worksheet of source.
-void runWorksheetPass(std::string_view procedureName, sheet::Workbook& source,
-                      ResultWorkbook& result, PassWindow& window, ReportSink& reports,
-                      CellSteps& steps);
+// The statements of each family: keeping characters by class (rules 0 to 4),
+// cutting at a typed text (5 and 6), keeping by count or position (7 to 10).
+std::unique_ptr<CellSteps> characterClassSteps(Rule rule, const RuleParameter& parameter);
+std::unique_ptr<CellSteps> userTextSteps(Rule rule, const RuleParameter& parameter);
+std::unique_ptr<CellSteps> countSteps(Rule rule, const RuleParameter& parameter);
 
 // The locator of a pass's error reports.
 std::string passLocator(std::string_view procedureName);

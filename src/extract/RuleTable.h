@@ -1,12 +1,14 @@
 #pragma once
 
-// The one table of the extraction rules, by mode index (the 0-based position of
-// the rule in the window's rule list). Captions, procedure names and command
-// line names are read from here and nowhere else.
+// The one table of the extraction rules, in the order of the window's rule
+// list. Captions, procedure names and command line names are read from here
+// and nowhere else.
 
 #include <array>
 #include <optional>
 #include <string_view>
+
+#include "extract/Rule.h"
 
 namespace gt {
 
@@ -23,8 +25,6 @@ struct RuleInfo {
   RuleParameterKind parameter;
   bool resultWrittenAsText;  // the result cell's number format becomes text first
 };
-
-inline constexpr int kRuleCount = 11;
 
 inline constexpr std::array<RuleInfo, kRuleCount> kRuleTable{{
     {"Extract Alphabet Characters In All Cells", "extractAlphabetCharacters", "alphabet",
@@ -51,10 +51,11 @@ inline constexpr std::array<RuleInfo, kRuleCount> kRuleTable{{
      "to-position", RuleParameterKind::Position, false},
 }};
 
-// The table row of a mode index; throws gt::Failure outside 0..10.
-const RuleInfo& ruleInfo(int modeIndex);
+constexpr const RuleInfo& ruleInfo(Rule rule) {
+  return kRuleTable[static_cast<std::size_t>(rule)];
+}
 
-// The mode index whose short name is exactly name, if any.
-std::optional<int> ruleIndexByShortName(std::string_view name);
+// The rule whose short name is exactly name, if any.
+std::optional<Rule> ruleByShortName(std::string_view name);
 
 }  // namespace gt

@@ -1,5 +1,5 @@
-// The two passes that cut a cell's text at the first occurrence of a typed
-// text: the after-text and before-text rules.
+// The statements of the rules that cut a cell's text at the first occurrence
+// of a typed text: the after-text and before-text rules.
 
 #include <cstddef>
 #include <string>
@@ -7,14 +7,10 @@
 
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
-#include "extract/RuleTable.h"
 #include "extract/TextEncoding.h"
 
 namespace gt {
 namespace {
-
-constexpr int kAfterText = 5;
-constexpr int kBeforeText = 6;
 
 // [130] separate-files test, [132] find s, [134] found test, [136] write;
 // [138] combined test, [140] find s, [142] found test, [144] write.
@@ -23,14 +19,14 @@ class UserTextSteps : public CellSteps {
   UserTextSteps(ExtractionRule rule, std::u16string s) : rule_(std::move(rule)), s_(std::move(s)) {}
 
   void run(PassCell& cell, ErrorTrap& trap) override {
-    if (trap.test(130, [&] { return cell.window().separateFilesSelected(); })) {
+    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
       trap.step(132, [&] { found_ = cell.text().find(s_); });
       if (trap.test(134, [&] { return found_ != std::u16string_view::npos; })) {
         trap.step(136, [&] {
           if (apply(cell)) cell.writeSeparate(cell.resultBuffer());
         });
       }
-    } else if (trap.test(138, [&] { return cell.window().combinedFileSelected(); })) {
+    } else if (trap.test(138, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
       trap.step(140, [&] { found_ = cell.text().find(s_); });
       if (trap.test(142, [&] { return found_ != std::u16string_view::npos; })) {
         trap.step(144, [&] {
@@ -51,25 +47,12 @@ class UserTextSteps : public CellSteps {
   std::size_t found_ = std::u16string_view::npos;
 };
 
-void runUserTextPass(int modeIndex, const std::string& s, sheet::Workbook& source,
-                     ResultWorkbook& result, PassWindow& window, ReportSink& reports) {
-  const std::u16string s16 = toUtf16(s);
-  UserTextSteps steps(ExtractionRule(modeIndex, s16, 0, OutputMode::SeparateFiles), s16);
-  runWorksheetPass(kRuleTable[modeIndex].procedureName, source, result, window, reports, steps);
-}
-
 }  // namespace
 
-void extractAfterUserDefineCharacters(sheet::Workbook& source, std::string s,
-                                      ResultWorkbook& result, PassWindow& window,
-                                      ReportSink& reports) {
-  runUserTextPass(kAfterText, s, source, result, window, reports);
-}
-
-void extractBeforeUserDefineCharacters(sheet::Workbook& source, std::string s,
-                                       ResultWorkbook& result, PassWindow& window,
-                                       ReportSink& reports) {
-  runUserTextPass(kBeforeText, s, source, result, window, reports);
+std::unique_ptr<CellSteps> userTextSteps(Rule rule, const RuleParameter& parameter) {
+  const std::u16string s16 = toUtf16(parameter.text);
+  return std::make_unique<UserTextSteps>(ExtractionRule(rule, s16, 0, OutputMode::SeparateFiles),
+                                         s16);
 }
 
 }  // namespace gt

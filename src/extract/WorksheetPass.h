@@ -1,20 +1,21 @@
 #pragma once
 
-// The eleven worksheet passes: each runs one rule over every used cell of every
-// worksheet of a source workbook and writes the results at the same addresses
-// of result sheets added in front of the result workbook's sheets.
+// The worksheet pass: runs one rule over every used cell of every worksheet of
+// a source workbook and writes the results at the same addresses of result
+// sheets added in front of the result workbook's sheets.
 //
 // A pass reports each failing statement through its error trap, names it by
-// the pass's procedure name and the statement's number, and goes on. It never
-// writes into the source workbook, never saves or closes a workbook, and
-// reads the output mode from the window whenever it needs it.
+// the rule's procedure name and the statement's number, and goes on. It never
+// writes into the source workbook, never saves or closes a workbook.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/ReportSink.h"
-#include "extract/PassWindow.h"
+#include "extract/PassProgress.h"
+#include "extract/Rule.h"
+#include "extract/Rules.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace gt {
@@ -31,34 +32,18 @@ struct ResultWorkbook {
 // sheets (call it right after creating the workbook).
 ResultWorkbook asResultWorkbook(sheet::Workbook& newWorkbook);
 
-void extractAlphabetCharacters(sheet::Workbook& source, ResultWorkbook& result, PassWindow& window,
-                               ReportSink& reports);
-void extractNumericCharacters(sheet::Workbook& source, ResultWorkbook& result, PassWindow& window,
-                              ReportSink& reports);
-void extractAlphaNumericCharacters(sheet::Workbook& source, ResultWorkbook& result,
-                                   PassWindow& window, ReportSink& reports);
-void extractNonAlphaNumericCharacters(sheet::Workbook& source, ResultWorkbook& result,
-                                      PassWindow& window, ReportSink& reports);
+// The parameter of the rules that take one.
+struct RuleParameter {
+  std::string text;        // the typed text (UTF-8) of the text rules, used exactly as typed
+  std::int16_t count = 0;  // x of the count and position rules
+};
 
-// s is the typed text (UTF-8), used exactly as typed.
-void extractUserDefineCharacters(sheet::Workbook& source, std::string s, ResultWorkbook& result,
-                                 PassWindow& window, ReportSink& reports);
-void extractAfterUserDefineCharacters(sheet::Workbook& source, std::string s,
-                                      ResultWorkbook& result, PassWindow& window,
-                                      ReportSink& reports);
-void extractBeforeUserDefineCharacters(sheet::Workbook& source, std::string s,
-                                       ResultWorkbook& result, PassWindow& window,
-                                       ReportSink& reports);
-
-void extractFirstXCharacters(sheet::Workbook& source, std::int16_t x, ResultWorkbook& result,
-                             PassWindow& window, ReportSink& reports);
-void extractLastXCharacters(sheet::Workbook& source, std::int16_t x, ResultWorkbook& result,
-                            PassWindow& window, ReportSink& reports);
-void extractAfterNumericPositionCharacters(sheet::Workbook& source, std::int16_t x,
-                                           ResultWorkbook& result, PassWindow& window,
-                                           ReportSink& reports);
-void extractBeforeNumericPositionCharacters(sheet::Workbook& source, std::int16_t x,
-                                            ResultWorkbook& result, PassWindow& window,
-                                            ReportSink& reports);
+// Runs rule over source into result. False when a worksheet could not be
+// read or could not get its result sheet, so that the result lacks a sheet;
+// failures of single cells, or a result sheet that keeps its own name, are
+// reported and leave the pass complete.
+bool runWorksheetPass(Rule rule, const RuleParameter& parameter, OutputMode mode,
+                      sheet::Workbook& source, ResultWorkbook& result, PassProgress& progress,
+                      ReportSink& reports);
 
 }  // namespace gt

@@ -103,8 +103,10 @@ void FileListHandlers::PushButton6_Click() {
   std::string extension;
   std::string folder;
   trap.step(100, [&] {
-    extension = seams_.dialogs.inputBox(kExtensionPrompt, seams_.applicationTitle,
-                                        settings.read("Extension", "xls"));
+    extension =
+        seams_.dialogs
+            .inputBox(kExtensionPrompt, seams_.applicationTitle, settings.read("Extension", "xls"))
+            .value_or("");
   });
   if (trap.test(102, [&] { return extension.empty(); })) {
     return;

@@ -122,15 +122,6 @@ std::string_view trimBlanks(std::string_view text) {
 
 }  // namespace
 
-double leadingNumber(std::string_view answer) {
-  std::string withoutBlanks;
-  for (char c : answer) {
-    if (c != ' ' && c != '\t' && c != '\n') withoutBlanks.push_back(c);
-  }
-  const auto number = scanNumber(withoutBlanks);
-  return number ? number->value : 0.0;
-}
-
 std::int16_t answerAsInt16(std::string_view answer) {
   const std::string_view text = trimBlanks(answer);
   const auto number = scanNumber(text);

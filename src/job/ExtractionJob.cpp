@@ -1,6 +1,5 @@
 #include "job/ExtractionJob.h"
 
-#include <array>
 #include <string_view>
 #include <utility>
 
@@ -8,11 +7,10 @@
 #include "core/Failure.h"
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
-#include "job/AnswerConversion.h"
 #include "job/Instance.h"
 #include "job/ListedInputs.h"
 #include "job/OutputNames.h"
-#include "job/RemoveExistingFile.h"
+#include "job/RuleParameter.h"
 
 namespace gt {
 namespace {
@@ -25,14 +23,6 @@ constexpr std::string_view kNotInstalled =
 
 constexpr int kFirstPromptedRule = 4;
 
-// The prompts of the rules 4 to 10, in index order.
-constexpr std::array<std::string_view, 7> kPrompts{
-    "Enter text or characters to extract: ", "Enter text or characters to extract: ",
-    "Enter text or characters to extract: ", "Enter number of first characters: ",
-    "Enter number of last characters: ",     "Enter numeric position of character: ",
-    "Enter numeric position of character: ",
-};
-
 [[noreturn]] void failObjectNotSet() {
   throw Failure("Object variable or With block variable not set", kObjectNotSet);
 }
@@ -41,32 +31,47 @@ bool endsWithXlt(const std::string& path) {
   return path.size() >= 3 && path.compare(path.size() - 3, 3, "xlt") == 0;
 }
 
-// The line numbers of one rule in the dispatch: the test of its parameter
-// (0 when it has none) and the call. Each rule's lines follow the test of its
-// index: 196, 200, 204, 208 for the rules without parameter, then 212, 218
-// and so on by six.
-struct DispatchLines {
-  int parameterTest;
-  int call;
-};
+// The line of the call of a rule in the dispatch: each rule's lines follow the
+// test of its index, 196, 200, 204, 208 for the rules without parameter, then
+// 212, 218 and so on by six.
+int callLine(Rule rule) {
+  const int index = indexOf(rule);
+  if (index < kFirstPromptedRule) return 196 + 4 * index + 2;
+  return 212 + 6 * (index - kFirstPromptedRule) + 4;
+}
 
-DispatchLines dispatchLines(int ruleIndex) {
-  if (ruleIndex < kFirstPromptedRule) return {0, 196 + 4 * ruleIndex + 2};
-  const int indexTest = 212 + 6 * (ruleIndex - kFirstPromptedRule);
-  return {indexTest + 2, indexTest + 4};
+// A CSV file holds one sheet: a combined result of more sheets that would be
+// named for a text file is saved as a workbook instead.
+bool holdsOneSheetOnly(const std::string& extension) {
+  return extension == "csv" || extension == "txt";
 }
 
 }  // namespace
 
 struct ExtractionJob::Run {
-  JobChoices choices;
+  explicit Run(const JobRequest& request)
+      : request(request), rule(ruleAt(request.ruleIndex)), inputs(request.files), paths(inputs) {}
+
+  const JobRequest& request;
+  std::optional<Rule> rule;
+  RuleParameter parameter;
   std::unique_ptr<sheet::Application> application;
   std::optional<ResultWorkbook> newWorkbook;
   int initialSheetCount = 0;
   int currentSheetCount = 0;
-  std::string outputPath;
+  std::string outputFolder;  // where the current result goes
   std::string currentFile;
-  std::string ruleParameter;
+  // The current result's extension: its input's, or for an input named
+  // without one, that of the format it was read in.
+  std::string resultExtension;
+  ListedInputs inputs;
+  ResultPaths paths;
+  // The combined file: its extension once known, and why it cannot be
+  // complete (empty while it can).
+  std::string combinedExtension;
+  std::string combinedIncompleteBecause;
+  // Said after "Done." (the combined file saved under another extension).
+  std::string note;
 
   sheet::Application& app() {
     if (!application) failObjectNotSet();
@@ -76,11 +81,11 @@ struct ExtractionJob::Run {
     if (!newWorkbook) failObjectNotSet();
     return *newWorkbook;
   }
-  std::optional<ListedInputs> inputs;
-
-  // The listed file that path names, if any.
-  const std::string* listedInputAt(const std::string& path) const {
-    return inputs ? inputs->find(path) : nullptr;
+  OutputMode mode() const {
+    return request.combinedFile ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
+  }
+  std::string folderFor(const std::string& file) const {
+    return request.besideSource ? GetFolderPath(file) : request.outputFolder;
   }
 };
 
@@ -88,52 +93,49 @@ ExtractionJob::ExtractionJob(JobServices services) : services_(std::move(service
   if (!services_.isExcelRunning) services_.isExcelRunning = [] { return sheet::isExcelRunning(); };
 }
 
-void ExtractionJob::PushButton7_Click() {
-  if (isExtracting_) return;
-  isExtracting_ = true;
-  runJob();
-  isExtracting_ = false;
+void ExtractionJob::run(const JobRequest& request) {
+  if (isRunning_) return;
+  isRunning_ = true;
+  runJob(request);
+  isRunning_ = false;
 }
 
-void ExtractionJob::runJob() {
+void ExtractionJob::runJob(const JobRequest& request) {
   ErrorTrap trap(services_.reports, std::string(kJobLocator));
-  Run run;
-  run.choices = JobChoices::takeFrom(services_.window);
-  if (refusesToStart(trap, run.choices)) return;
-  run.inputs.emplace(run.choices.files);
+  if (refusesToStart(trap, request)) return;
+  Run run(request);
 
   trap.step(112, [&] {
     run.application = services_.applications.create();
     // Opening and saving a large workbook take long: the window's events run
     // meanwhile, as they do between the rows of a pass.
     if (run.application) {
-      run.application->setEventPump([this] { services_.window.processEvents(); });
+      run.application->setEventPump([this] { services_.progress.processEvents(); });
     }
   });
-  if (run.choices.combinedFile) {
+  if (request.combinedFile) {
     createResultWorkbook(trap, run, 116, 118);
-    const std::string& firstFile = run.choices.files.front();
-    if (run.choices.saveToFolder) {
-      trap.step(122,
-                [&] { run.outputPath = combinedOutputPath(run.choices.folderText, firstFile); });
-    } else {
-      trap.step(126,
-                [&] { run.outputPath = combinedOutputPath(GetFolderPath(firstFile), firstFile); });
-    }
-    trap.step(128, [&] { removeOldOutput(run, run.outputPath); });
+    const std::string& firstFile = request.files.front();
+    trap.step(request.besideSource ? 126 : 122, [&] {
+      run.outputFolder = run.folderFor(firstFile);
+      run.combinedExtension = fileNameExtension(firstFile);
+    });
   }
-  askForParameter(trap, run);
+  if (!askForParameter(trap, run)) return;
 
-  const int fileCount = static_cast<int>(run.choices.files.size());
+  const int fileCount = static_cast<int>(request.files.size());
   for (int fileIndex = 1; fileIndex <= fileCount; ++fileIndex) processFile(trap, run, fileIndex);
 
-  if (run.choices.combinedFile) tidyAndSave(trap, run, 270, 272, 278);
+  if (request.combinedFile) {
+    tidy(trap, run, 270, 272);
+    trap.step(278, [&] { saveCombined(run); });
+  }
   finish(trap, run);
 }
 
-bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobChoices& choices) {
-  if (choices.files.empty()) return true;
-  if (trap.test(106, [&] { return !choices.saveBesideSource && !IsFolder(choices.folderText); })) {
+bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobRequest& request) {
+  if (request.files.empty()) return true;
+  if (trap.test(106, [&] { return !request.besideSource && !IsFolder(request.outputFolder); })) {
     trap.step(300, [&] { showMessage(std::string(kFolderMissing)); });
     return true;
   }
@@ -152,58 +154,87 @@ bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobChoices& choices) {
   return false;
 }
 
-void ExtractionJob::askForParameter(ErrorTrap& trap, Run& run) {
-  for (int k = 0; k < static_cast<int>(kPrompts.size()); ++k) {
-    if (trap.test(130 + 4 * k, [&] { return run.choices.ruleIndex == kFirstPromptedRule + k; })) {
-      trap.step(132 + 4 * k, [&] {
-        run.ruleParameter =
-            services_.dialogs.inputBox(std::string(kPrompts[k]), applicationTitle(), "");
-      });
-      return;
+// The answer is checked before any file is touched: Cancel ends the job as a
+// declined warning does, an answer that cannot work ends it with one message
+// that says what is allowed. False when the job ends here.
+bool ExtractionJob::askForParameter(ErrorTrap& trap, Run& run) {
+  const int ruleIndex = run.request.ruleIndex;
+  for (int k = 0; k < kRuleCount - kFirstPromptedRule; ++k) {
+    if (!trap.test(130 + 4 * k, [&] { return ruleIndex == kFirstPromptedRule + k; })) continue;
+    std::optional<std::string> answer;
+    trap.step(132 + 4 * k, [&] {
+      answer = services_.dialogs.inputBox(std::string(parameterPrompt(ruleIndex)),
+                                          applicationTitle(), "");
+    });
+    if (!answer) return false;
+    if (const auto problem = unusableAnswer(ruleIndex, *answer)) {
+      showMessage(*problem);
+      return false;
     }
+    run.parameter = parameterFromAnswer(ruleIndex, *answer);
+    return true;
   }
+  return true;
 }
 
 void ExtractionJob::processFile(ErrorTrap& trap, Run& run, int fileIndex) {
-  JobWindow& window = services_.window;
-  const JobChoices& choices = run.choices;
-  const auto listCount = static_cast<double>(choices.files.size());
-  trap.step(160, [&] { window.processEvents(); });
-  trap.step(162, [&] { window.setBusy(true); });
-  trap.step(164, [&] { window.setProgressValue(static_cast<int>(fileIndex / listCount * 100)); });
-  trap.step(166, [&] { run.currentFile = choices.files[static_cast<std::size_t>(fileIndex - 1)]; });
-  trap.step(168, [&] { window.setProgressText("Processing: " + GetFileName(run.currentFile)); });
-  if (choices.separateFiles) {
-    if (choices.saveToFolder) {
-      trap.step(174,
-                [&] { run.outputPath = separateOutputPath(choices.folderText, run.currentFile); });
-    } else {
-      trap.step(178, [&] {
-        run.outputPath = separateOutputPath(GetFolderPath(run.currentFile), run.currentFile);
-      });
-    }
-    trap.step(180, [&] { removeOldOutput(run, run.outputPath); });
+  JobProgress& progress = services_.progress;
+  const JobRequest& request = run.request;
+  const auto listCount = static_cast<double>(request.files.size());
+  trap.step(160, [&] { progress.processEvents(); });
+  trap.step(162, [&] { progress.setBusy(true); });
+  trap.step(164, [&] { progress.setProgressValue(static_cast<int>(fileIndex / listCount * 100)); });
+  trap.step(166, [&] { run.currentFile = request.files[static_cast<std::size_t>(fileIndex - 1)]; });
+  trap.step(168, [&] { progress.setProgressText("Processing: " + GetFileName(run.currentFile)); });
+  // The same file listed twice is read once.
+  if (run.inputs.listedEarlier(static_cast<std::size_t>(fileIndex - 1))) return;
+
+  const bool separate = !request.combinedFile;
+  if (separate) {
+    trap.step(request.besideSource ? 178 : 174,
+              [&] { run.outputFolder = run.folderFor(run.currentFile); });
     createResultWorkbook(trap, run, 182, 184);
   }
-  trap.step(186, [&] { window.processEvents(); });
+  trap.step(186, [&] { progress.processEvents(); });
 
   // A file that does not open is reported and skipped: no other workbook of
-  // the instance stands in for it.
+  // the instance stands in for it, and its earlier result stays as it was.
   sheet::Workbook* sourceWorkbook = nullptr;
   const bool editable = endsWithXlt(run.currentFile);
   const bool opened = trap.step(
       editable ? 190 : 192, [&] { sourceWorkbook = &run.app().open(run.currentFile, editable); });
-  if (!opened) return;
+  if (!opened) {
+    if (run.combinedIncompleteBecause.empty()) {
+      run.combinedIncompleteBecause = GetFileName(run.currentFile) + " could not be read";
+    }
+    return;
+  }
 
-  extract(trap, run, *sourceWorkbook);
+  // A text result is written the way its input was; the combined file the
+  // way the first listed file was.
+  if (run.newWorkbook && (separate || fileIndex == 1)) {
+    run.newWorkbook->workbook.setTextForm(sourceWorkbook->textForm());
+  }
+  if (!separate && fileIndex == 1 && run.combinedExtension.empty()) {
+    run.combinedExtension = sourceWorkbook->formatExtension();
+  }
+  run.resultExtension = fileNameExtension(run.currentFile);
+  if (run.resultExtension.empty()) run.resultExtension = sourceWorkbook->formatExtension();
+  const bool complete = extract(trap, run, *sourceWorkbook);
   // A workbook the job is done with is let go at once, so a long list of
   // files never holds more than the current file and its result.
   releaseWorkbook(run, *sourceWorkbook);
-  if (choices.separateFiles) {
-    tidyAndSave(trap, run, 256, 258, 264);
-    if (run.newWorkbook) releaseWorkbook(run, run.newWorkbook->workbook);
-    run.newWorkbook.reset();
+  const std::string incompleteBecause =
+      complete ? std::string()
+               : GetFileName(run.currentFile) + " could not be extracted completely";
+  if (!separate) {
+    if (run.combinedIncompleteBecause.empty()) run.combinedIncompleteBecause = incompleteBecause;
+    return;
   }
+  tidy(trap, run, 256, 258);
+  trap.step(264, [&] { saveSeparate(run, incompleteBecause); });
+  if (run.newWorkbook) releaseWorkbook(run, run.newWorkbook->workbook);
+  run.newWorkbook.reset();
 }
 
 void ExtractionJob::releaseWorkbook(Run& run, sheet::Workbook& workbook) {
@@ -214,57 +245,15 @@ void ExtractionJob::releaseWorkbook(Run& run, sheet::Workbook& workbook) {
   }
 }
 
-void ExtractionJob::extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWorkbook) {
-  const int ruleIndex = run.choices.ruleIndex;
-  if (ruleIndex < 0 || ruleIndex >= kRuleCount) return;
-  const DispatchLines lines = dispatchLines(ruleIndex);
-
-  const std::string& answer = run.ruleParameter;
-  const RuleParameterKind kind = kRuleTable[static_cast<std::size_t>(ruleIndex)].parameter;
-  if (kind == RuleParameterKind::Text &&
-      !trap.test(lines.parameterTest, [&] { return !answer.empty(); })) {
-    return;
-  }
-  if (kind == RuleParameterKind::Position &&
-      !trap.test(lines.parameterTest, [&] { return leadingNumber(answer) > 0; })) {
-    return;
-  }
-
-  FrozenPassWindow passWindow(services_.window, run.choices);
-  ReportSink& reports = services_.reports;
-  trap.step(lines.call, [&] {
-    ResultWorkbook& result = run.result();
-    switch (ruleIndex) {
-      case 0:
-        return extractAlphabetCharacters(sourceWorkbook, result, passWindow, reports);
-      case 1:
-        return extractNumericCharacters(sourceWorkbook, result, passWindow, reports);
-      case 2:
-        return extractAlphaNumericCharacters(sourceWorkbook, result, passWindow, reports);
-      case 3:
-        return extractNonAlphaNumericCharacters(sourceWorkbook, result, passWindow, reports);
-      case 4:
-        return extractUserDefineCharacters(sourceWorkbook, answer, result, passWindow, reports);
-      case 5:
-        return extractAfterUserDefineCharacters(sourceWorkbook, answer, result, passWindow,
-                                                reports);
-      case 6:
-        return extractBeforeUserDefineCharacters(sourceWorkbook, answer, result, passWindow,
-                                                 reports);
-      case 7:
-        return extractFirstXCharacters(sourceWorkbook, answerAsInt16(answer), result, passWindow,
-                                       reports);
-      case 8:
-        return extractLastXCharacters(sourceWorkbook, answerAsInt16(answer), result, passWindow,
-                                      reports);
-      case 9:
-        return extractAfterNumericPositionCharacters(sourceWorkbook, answerAsInt16(answer), result,
-                                                     passWindow, reports);
-      default:
-        return extractBeforeNumericPositionCharacters(sourceWorkbook, answerAsInt16(answer), result,
-                                                      passWindow, reports);
-    }
+// False when the rule ran but its result lacks a sheet.
+bool ExtractionJob::extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWorkbook) {
+  if (!run.rule) return true;
+  bool complete = false;
+  const bool called = trap.step(callLine(*run.rule), [&] {
+    complete = runWorksheetPass(*run.rule, run.parameter, run.mode(), sourceWorkbook, run.result(),
+                                services_.progress, services_.reports);
   });
+  return called && complete;
 }
 
 void ExtractionJob::createResultWorkbook(ErrorTrap& trap, Run& run, int addLine, int countLine) {
@@ -279,54 +268,66 @@ void ExtractionJob::createResultWorkbook(ErrorTrap& trap, Run& run, int addLine,
 // The clean-up deletes exactly the blank sheets the result workbook was
 // created with, and only when a result sheet was added, so every result sheet
 // is kept and the workbook never loses its last sheet.
-void ExtractionJob::tidyAndSave(ErrorTrap& trap, Run& run, int countLine, int tidyLine,
-                                int saveLine) {
+void ExtractionJob::tidy(ErrorTrap& trap, Run& run, int countLine, int tidyLine) {
   trap.step(countLine, [&] { run.currentSheetCount = run.result().workbook.sheetCount(); });
-  if (trap.test(tidyLine, [&] { return run.currentSheetCount > run.initialSheetCount; })) {
-    const std::vector<sheet::Sheet*> blanks =
-        run.newWorkbook ? run.newWorkbook->createdBlankSheets : std::vector<sheet::Sheet*>{};
-    for (sheet::Sheet* blank : blanks) {
-      trap.step(tidyLine + 4, [&] {
-        sheet::Workbook& workbook = run.result().workbook;
-        for (int position = workbook.sheetCount(); position >= 1; --position) {
-          if (&workbook.sheet(position) == blank) {
-            workbook.deleteSheet(position);
-            break;
-          }
+  if (!trap.test(tidyLine, [&] { return run.currentSheetCount > run.initialSheetCount; })) return;
+  const std::vector<sheet::Sheet*> blanks =
+      run.newWorkbook ? run.newWorkbook->createdBlankSheets : std::vector<sheet::Sheet*>{};
+  for (sheet::Sheet* blank : blanks) {
+    trap.step(tidyLine + 4, [&] {
+      sheet::Workbook& workbook = run.result().workbook;
+      for (int position = workbook.sheetCount(); position >= 1; --position) {
+        if (&workbook.sheet(position) == blank) {
+          workbook.deleteSheet(position);
+          break;
         }
-      });
-    }
+      }
+    });
   }
-  trap.step(saveLine, [&] { save(run, run.result().workbook, run.outputPath); });
 }
 
-// An old output file is deleted before its new result is made, unless it is
-// one of this job's inputs: then it stays, and its save is refused.
-void ExtractionJob::removeOldOutput(const Run& run, const std::string& outputPath) {
-  if (run.listedInputAt(outputPath) != nullptr) return;
-  removeExistingFile(outputPath, [this] { services_.window.processEvents(); });
+void ExtractionJob::saveSeparate(Run& run, const std::string& incompleteBecause) {
+  const std::string wanted =
+      separateOutputPath(run.outputFolder, run.currentFile, run.resultExtension);
+  if (!incompleteBecause.empty()) {
+    throw Failure("The result was not saved, since " + incompleteBecause + "; an earlier " +
+                  GetFileName(wanted) + " is left as it was.");
+  }
+  save(run, wanted);
 }
 
-void ExtractionJob::save(const Run& run, sheet::Workbook& workbook, const std::string& outputPath) {
-  if (const std::string* input = run.listedInputAt(outputPath)) {
-    throw Failure("The result was not saved as " + outputPath + ": that is the input file " +
-                  *input + " of this job, which a job never overwrites.");
+void ExtractionJob::saveCombined(Run& run) {
+  std::string wanted = combinedOutputPath(run.outputFolder, run.combinedExtension);
+  if (!run.combinedIncompleteBecause.empty()) {
+    throw Failure("The combined result was not saved, since " + run.combinedIncompleteBecause +
+                  "; an earlier " + GetFileName(wanted) + " is left as it was.");
   }
-  workbook.saveAs(outputPath);
-  if (resultSaved_) resultSaved_(outputPath);
+  const int sheets = run.result().workbook.sheetCount();
+  if (holdsOneSheetOnly(run.combinedExtension) && sheets > 1) {
+    wanted = withExtension(wanted, "xlsx");
+    run.note = "The combined result has " + std::to_string(sheets) +
+               " sheets and a CSV file holds one, so it was saved as " + GetFileName(wanted) + ".";
+  }
+  save(run, wanted);
+}
+
+void ExtractionJob::save(Run& run, const std::string& wantedPath) {
+  const std::string path = run.paths.take(wantedPath);
+  run.result().workbook.saveAs(path, run.request.earlierResults);
+  if (resultSaved_) resultSaved_(path);
 }
 
 void ExtractionJob::finish(ErrorTrap& trap, Run& run) {
-  JobWindow& window = services_.window;
+  JobProgress& progress = services_.progress;
   trap.step(280, [&] { run.app().quit(); });
   trap.step(282, [&] {
     run.newWorkbook.reset();
     run.application.reset();
   });
-  trap.step(284, [&] { window.setBusy(false); });
-  trap.step(286, [&] { window.setProgressValue(0); });
-  trap.step(288, [&] { window.setProgressText("Progress Bar"); });
-  trap.step(296, [&] { showMessage("Done."); });
+  trap.step(284, [&] { progress.setBusy(false); });
+  trap.step(286, [&] { progress.setProgressValue(0); });
+  trap.step(288, [&] { progress.setProgressText("Progress Bar"); });
+  trap.step(296, [&] { showMessage(run.note.empty() ? "Done." : "Done.\r\r" + run.note); });
 }
 
 void ExtractionJob::showMessage(const std::string& text) {

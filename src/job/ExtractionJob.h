@@ -2,7 +2,12 @@
 
 // The "Start Extracting" command: turns the listed files and the chosen
 // options into saved result workbooks. The window and the batch command line
-// run the same job over their own window, dialogs and report sink.
+// run the same job over their own progress display, dialogs and report sink.
+//
+// A job never loses a user's file: a result is written beside its target and
+// takes the target's place only when complete, an earlier result stays as it
+// was when its new one cannot be made, and a job never writes over its own
+// inputs or over a result it saved itself.
 
 #include <functional>
 #include <memory>
@@ -13,8 +18,8 @@
 #include "core/ErrorTrap.h"
 #include "core/ReportSink.h"
 #include "extract/WorksheetPass.h"
-#include "job/JobChoices.h"
-#include "job/JobWindow.h"
+#include "job/JobProgress.h"
+#include "job/JobRequest.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace gt {
@@ -26,7 +31,7 @@ inline constexpr std::string_view kJobLocator = "in Glyphtrawl2021/08/31.Form1.P
 using RunningInstanceTest = std::function<bool()>;
 
 struct JobServices {
-  JobWindow& window;
+  JobProgress& progress;
   Dialogs& dialogs;
   ReportSink& reports;
   sheet::ApplicationFactory& applications;
@@ -37,10 +42,10 @@ class ExtractionJob {
  public:
   explicit ExtractionJob(JobServices services);
 
-  // One click on "Start Extracting". A click while a job runs does nothing.
-  void PushButton7_Click();
+  // Runs one job. A call while a job runs does nothing.
+  void run(const JobRequest& request);
 
-  bool isExtracting() const { return isExtracting_; }
+  bool isRunning() const { return isRunning_; }
 
   // Told the path of every result workbook saved.
   void onResultSaved(std::function<void(const std::string& path)> observer) {
@@ -48,24 +53,25 @@ class ExtractionJob {
   }
 
  private:
-  // One job's variables; fresh for every click.
+  // One job's variables; fresh for every job.
   struct Run;
 
-  void runJob();
-  bool refusesToStart(ErrorTrap& trap, const JobChoices& choices);
-  void askForParameter(ErrorTrap& trap, Run& run);
+  void runJob(const JobRequest& request);
+  bool refusesToStart(ErrorTrap& trap, const JobRequest& request);
+  bool askForParameter(ErrorTrap& trap, Run& run);
   void processFile(ErrorTrap& trap, Run& run, int fileIndex);
-  void extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWorkbook);
+  bool extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWorkbook);
   void createResultWorkbook(ErrorTrap& trap, Run& run, int addLine, int countLine);
-  void tidyAndSave(ErrorTrap& trap, Run& run, int countLine, int tidyLine, int saveLine);
+  void tidy(ErrorTrap& trap, Run& run, int countLine, int tidyLine);
+  void saveSeparate(Run& run, const std::string& incompleteBecause);
+  void saveCombined(Run& run);
+  void save(Run& run, const std::string& wantedPath);
   void releaseWorkbook(Run& run, sheet::Workbook& workbook);
-  void removeOldOutput(const Run& run, const std::string& outputPath);
-  void save(const Run& run, sheet::Workbook& workbook, const std::string& outputPath);
   void finish(ErrorTrap& trap, Run& run);
   void showMessage(const std::string& text);
 
   JobServices services_;
-  bool isExtracting_ = false;
+  bool isRunning_ = false;
   std::function<void(const std::string&)> resultSaved_;
 };
 

@@ -18,6 +18,8 @@ std::optional<FileKey> fileKey(const std::string& path) {
                  static_cast<unsigned long long>(status.st_ino)};
 }
 
+}  // namespace
+
 std::string canonicalPath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -26,14 +28,17 @@ std::string canonicalPath(const std::string& path) {
   return error ? absolute.lexically_normal().string() : canonical.string();
 }
 
-}  // namespace
-
 ListedInputs::ListedInputs(const std::vector<std::string>& files) : files_(files) {
   for (std::size_t i = 0; i < files_.size(); ++i) {
     if (files_[i].empty()) continue;
     if (const auto key = fileKey(files_[i])) byDeviceAndInode_.emplace(*key, i);
     byCanonicalPath_.emplace(canonicalPath(files_[i]), i);
   }
+}
+
+bool ListedInputs::listedEarlier(std::size_t position) const {
+  const std::string* first = find(files_.at(position));
+  return first != nullptr && first != &files_[position];
 }
 
 const std::string* ListedInputs::find(const std::string& path) const {

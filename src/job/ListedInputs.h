@@ -9,6 +9,9 @@
 
 namespace gt {
 
+// path made absolute and free of links, "." and ".." as far as it exists.
+std::string canonicalPath(const std::string& path);
+
 // The files listed for a job, to tell whether an output path names one of
 // them: the same file on disk (also through a link), or the same path once
 // made absolute and free of links, "." and "..". Built once per job, so each
@@ -19,6 +22,9 @@ class ListedInputs {
 
   // The listed file that path names, or null.
   const std::string* find(const std::string& path) const;
+  // Whether the file at this 0-based list position was listed before, under
+  // this or another path, so that a job reads it once.
+  bool listedEarlier(std::size_t position) const;
 
  private:
   std::vector<std::string> files_;

@@ -115,7 +115,7 @@ TEST_F(JobInWindowTest, StartExtractingSavesEveryResultAndEndsWithDone) {
   EXPECT_FALSE(form->isBusy());
   EXPECT_EQ(controls().ProgressBar1->value(), 0);
   EXPECT_EQ(controls().ProgressBar1->text(), "Progress Bar");
-  EXPECT_FALSE(form->job().isExtracting());
+  EXPECT_FALSE(form->job().isRunning());
 }
 
 TEST_F(JobInWindowTest, MissingOutputFolderIsRefusedWithItsMessage) {

@@ -115,7 +115,7 @@ TEST(QtDialogs, ErrorReportIsAWarningBoxTitledApplicationError) {
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
-TEST(QtDialogs, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
+TEST(QtDialogs, InputBoxGivesTheTypedTextOrNothingOnCancel) {
   gt::app::QtDialogs dialogs;
   QString label, title, offered;
   whenModalOpens([&](QWidget* modal) {
@@ -136,7 +136,10 @@ TEST(QtDialogs, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
     input->setTextValue("typed, then cancelled");
     input->reject();
   });
-  EXPECT_EQ(dialogs.inputBox("Prompt", "Glyphtrawl", ""), "");
+  EXPECT_EQ(dialogs.inputBox("Prompt", "Glyphtrawl", ""), std::nullopt);
+
+  whenModalOpens([](QWidget* modal) { qobject_cast<QInputDialog*>(modal)->accept(); });
+  EXPECT_EQ(dialogs.inputBox("Prompt", "Glyphtrawl", ""), std::string());
 }
 
 TEST(QtDialogs, FolderBrowserOpensAtTheInitialFolderAndGivesItWithoutSeparator) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ class ScriptedDialogs : public gt::Dialogs {
     return answer;
   }
 
-  std::string inputBox(const std::string& prompt, const std::string&, const std::string&) override {
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string&,
+                                      const std::string&) override {
     prompts.push_back(prompt);
+    if (inputAnswers.empty()) return std::nullopt;
     return pop(inputAnswers);
   }
 

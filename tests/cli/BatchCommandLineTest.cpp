@@ -310,17 +310,12 @@ TEST_F(Batch, AnInputIsNeverReplacedByAResult) {
   const std::string before = fileBytes(listed);
   const BatchRun result =
       run({"--rule", "numbers", "--beside", "Book.xlsx", "Book_Extracted.xlsx"});
-  EXPECT_EQ(result.exitCode, kFailureReported);
-  EXPECT_EQ(fileBytes(listed), before);
-  EXPECT_NE(result.err.find(listed), std::string::npos);
-  EXPECT_EQ(lines(result.out), std::vector<std::string>{in / "Book_Extracted_Extracted.xlsx"});
-}
-
-TEST_F(Batch, WithoutParamTheOutputsHoldOnlyANewWorkbooksSheet) {
-  input("Book.xlsx", {{"Data", {{1, 1, "b1", {}, ""}}}});
-  const BatchRun result = run({"--rule", "after-text", "--beside", "Book.xlsx"});
   EXPECT_EQ(result.exitCode, kAllSaved) << result.err;
-  EXPECT_EQ(readResult(in / "Book_Extracted.xlsx"), (std::vector<ResultSheet>{{"Sheet1", {}}}));
+  EXPECT_EQ(fileBytes(listed), before);
+  EXPECT_EQ(lines(result.out), (std::vector<std::string>{in / "Book_Extracted (2).xlsx",
+                                                         in / "Book_Extracted_Extracted.xlsx"}));
+  EXPECT_EQ(readResult(in / "Book_Extracted (2).xlsx"),
+            (std::vector<ResultSheet>{{"Data", {{{1, 1}, "1"}}}}));
 }
 
 }  // namespace

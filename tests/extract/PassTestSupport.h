@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "core/ReportSink.h"
-#include "extract/PassWindow.h"
+#include "extract/PassProgress.h"
+#include "extract/Rules.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace gt::testing {
@@ -41,10 +42,11 @@ std::vector<std::string> sheetNames(sheet::Workbook& workbook);
 sheet::Workbook& savedWorkbook(sheet::Application& application, const std::filesystem::path& folder,
                                const std::string& fileName, const std::vector<SheetSpec>& sheets);
 
-class RecordingPassWindow : public PassWindow {
+class RecordingPassWindow : public PassProgress {
  public:
-  bool separateFilesSelected() override { return !combined; }
-  bool combinedFileSelected() override { return combined; }
+  OutputMode mode() const {
+    return combined ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
+  }
   void setProgressText(const std::string& text) override { captions.push_back(text); }
   void refresh() override { ++refreshes; }
   void processEvents() override { ++eventRuns; }

@@ -22,7 +22,7 @@ constexpr OutputMode kCombined = OutputMode::CombinedFile;
 // One cell through one rule. expected is empty for "no result".
 struct RuleCase {
   const char* why;
-  int mode;
+  int mode;  // the rule list position
   std::u16string_view text;
   std::u16string_view s;
   std::int16_t x;
@@ -31,7 +31,7 @@ struct RuleCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const RuleCase& c) {
-  return out << ruleInfo(c.mode).shortName << ": " << c.why;
+  return out << ruleInfo(*ruleAt(c.mode)).shortName << ": " << c.why;
 }
 
 constexpr std::nullopt_t kNoResult = std::nullopt;
@@ -115,7 +115,7 @@ class RuleTableCases : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(RuleTableCases, GiveTheExpectedResultOrNone) {
   const RuleCase& c = GetParam();
-  const ExtractionRule rule(c.mode, c.s, c.x, c.output);
+  const ExtractionRule rule(*ruleAt(c.mode), c.s, c.x, c.output);
   // The buffer is reused from cell to cell; nothing of an earlier cell may stay.
   std::u16string result = u"left from the previous cell";
   const RuleOutcome outcome = rule.apply(c.text, result);
@@ -130,7 +130,7 @@ TEST_P(RuleTableCases, GiveTheExpectedResultOrNone) {
 
 std::string caseName(const testing::TestParamInfo<RuleCase>& info) {
   std::string name =
-      std::to_string(info.index) + "_" + std::string(ruleInfo(info.param.mode).shortName);
+      std::to_string(info.index) + "_" + std::string(ruleInfo(*ruleAt(info.param.mode)).shortName);
   for (char& c : name) {
     c = c == '-' ? '_' : c;
   }
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(AllRules, RuleTableCases, testing::ValuesIn(kCases), ca
 TEST(AfterPositionRule, PositionZeroFailsForEveryNonEmptyTextInBothModes) {
   std::u16string result;
   for (OutputMode mode : {kSeparate, kCombined}) {
-    const ExtractionRule rule(9, u"", 0, mode);
+    const ExtractionRule rule(Rule::AfterPosition, u"", 0, mode);
     for (std::u16string_view text : {u"A", u"ABCDEF"}) {
       try {
         (void)rule.apply(text, result);
@@ -157,10 +157,10 @@ TEST(AfterPositionRule, PositionZeroFailsForEveryNonEmptyTextInBothModes) {
 
 TEST(PositionRules, NegativeCountsFailInsteadOfWrapping) {
   std::u16string result;
-  for (int mode : {7, 8, 9, 10}) {
+  for (Rule rule : {Rule::FirstX, Rule::LastX, Rule::AfterPosition, Rule::BeforePosition}) {
     for (OutputMode output : {kSeparate, kCombined}) {
-      EXPECT_THROW((void)ExtractionRule(mode, u"", -1, output).apply(u"ABC", result), Failure)
-          << ruleInfo(mode).shortName;
+      EXPECT_THROW((void)ExtractionRule(rule, u"", -1, output).apply(u"ABC", result), Failure)
+          << ruleInfo(rule).shortName;
     }
   }
 }

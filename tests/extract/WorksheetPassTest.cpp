@@ -21,34 +21,14 @@ using testing::sheetNames;
 using testing::SheetSpec;
 using testing::TemporaryFolder;
 
-// Runs the pass of a rule index with the parameter as the job passes it.
-void runPass(int rule, const std::string& parameter, sheet::Workbook& source,
-             ResultWorkbook& result, PassWindow& window, ReportSink& reports) {
-  const auto x = static_cast<std::int16_t>(rule >= 7 ? std::stoi(parameter) : 0);
-  switch (rule) {
-    case 0:
-      return extractAlphabetCharacters(source, result, window, reports);
-    case 1:
-      return extractNumericCharacters(source, result, window, reports);
-    case 2:
-      return extractAlphaNumericCharacters(source, result, window, reports);
-    case 3:
-      return extractNonAlphaNumericCharacters(source, result, window, reports);
-    case 4:
-      return extractUserDefineCharacters(source, parameter, result, window, reports);
-    case 5:
-      return extractAfterUserDefineCharacters(source, parameter, result, window, reports);
-    case 6:
-      return extractBeforeUserDefineCharacters(source, parameter, result, window, reports);
-    case 7:
-      return extractFirstXCharacters(source, x, result, window, reports);
-    case 8:
-      return extractLastXCharacters(source, x, result, window, reports);
-    case 9:
-      return extractAfterNumericPositionCharacters(source, x, result, window, reports);
-    default:
-      return extractBeforeNumericPositionCharacters(source, x, result, window, reports);
-  }
+// Runs the pass of a rule index with the parameter as the job passes it, in
+// the output mode the stand-in window shows.
+bool runPass(int rule, const std::string& parameter, sheet::Workbook& source,
+             ResultWorkbook& result, RecordingPassWindow& window, ReportSink& reports) {
+  RuleParameter given;
+  given.text = parameter;
+  given.count = static_cast<std::int16_t>(rule >= 7 ? std::stoi(parameter) : 0);
+  return runWorksheetPass(*ruleAt(rule), given, window.mode(), source, result, window, reports);
 }
 
 std::string reportAt(const std::string& procedure, int line) {
@@ -186,7 +166,7 @@ TEST_F(WorksheetPass, ResultSheetsStandInReverseOrderInFrontOfTheResultWorkbooks
   sheet::Workbook& book =
       source("Three.xlsx", {{"A", {{1, 1, "a1"}}}, {"B", {{1, 1, "b2"}}}, {"C", {{1, 1, "c3"}}}});
   ResultWorkbook result = newResult();
-  extractNumericCharacters(book, result, window, reports);
+  runPass(1, "", book, result, window, reports);
   EXPECT_EQ(sheetNames(result.workbook), (std::vector<std::string>{"C", "B", "A", "Sheet1"}));
   EXPECT_EQ(result.workbook.sheet(1).text(1, 1), "3");
   EXPECT_EQ(result.workbook.sheet(3).text(1, 1), "1");
@@ -196,8 +176,8 @@ TEST_F(WorksheetPass, ResultSheetsStandInReverseOrderInFrontOfTheResultWorkbooks
 TEST_F(WorksheetPass, CombinedFileCollectsEveryFilesSheetsLastFileFirst) {
   window.combined = true;
   ResultWorkbook result = newResult();
-  extractNumericCharacters(source("Jan.xlsx", {{"Data", {{2, 2, "j1"}}}}), result, window, reports);
-  extractNumericCharacters(source("Feb.xlsx", {{"Data", {{3, 3, "f2"}}}}), result, window, reports);
+  runPass(1, "", source("Jan.xlsx", {{"Data", {{2, 2, "j1"}}}}), result, window, reports);
+  runPass(1, "", source("Feb.xlsx", {{"Data", {{3, 3, "f2"}}}}), result, window, reports);
   EXPECT_EQ(sheetNames(result.workbook),
             (std::vector<std::string>{"Feb_Data", "Jan_Data", "Sheet1"}));
   EXPECT_EQ(contentsOf(result.workbook.sheet(1)), contentsOf({{3, 3, "2"}}));
@@ -212,7 +192,7 @@ TEST_F(WorksheetPass, CreatedBlankSheetGivesUpTheNameAResultSheetNeeds) {
       source("Book.xlsx", {{"Sheet1", {{1, 1, "x7"}}}, {"Sheet2", {{1, 1, "y8"}}}});
   ResultWorkbook result = newResult();
   sheet::Sheet* blank = result.createdBlankSheets.front();
-  extractNumericCharacters(book, result, window, reports);
+  runPass(1, "", book, result, window, reports);
   EXPECT_TRUE(reports.reports.empty()) << reports.reports.front();
   const std::vector<std::string> names = sheetNames(result.workbook);
   ASSERT_EQ(names.size(), 3U);
@@ -244,11 +224,10 @@ TEST_P(RefusedNames, AreReportedAndTheSheetKeepsItsGivenName) {
   window.combined = true;
   ResultWorkbook result = newResult();
   std::filesystem::create_directory(folder.path() / "other");
-  extractNumericCharacters(source(GetParam().firstFile, {{"Data", {{1, 1, "a1"}}}}), result, window,
-                           reports);
+  runPass(1, "", source(GetParam().firstFile, {{"Data", {{1, 1, "a1"}}}}), result, window, reports);
   const std::size_t reportsBefore = reports.reports.size();
-  extractNumericCharacters(source("other/" + GetParam().secondFile, {{"Data", {{1, 1, "b2"}}}}),
-                           result, window, reports);
+  runPass(1, "", source("other/" + GetParam().secondFile, {{"Data", {{1, 1, "b2"}}}}), result,
+          window, reports);
   ASSERT_EQ(reports.reports.size(), reportsBefore + 1);
   EXPECT_NE(reports.reports.back().find(reportAt("extractNumericCharacters", 110)),
             std::string::npos)
@@ -268,7 +247,7 @@ TEST_F(WorksheetPass, CaptionEveryHundredthRowAndEventsOncePerRow) {
   sheet::Workbook& book =
       source("Rows.xlsx", {{"Long", {{1, 1, "1"}, {250, 1, "2"}}}, {"Short", {{50, 2, "3"}}}});
   ResultWorkbook result = newResult();
-  extractNumericCharacters(book, result, window, reports);
+  runPass(1, "", book, result, window, reports);
   EXPECT_EQ(window.captions,
             (std::vector<std::string>{"Processing: Rows.xlsx", "Processing: row 100 in Rows.xlsx",
                                       "Processing: row 200 in Rows.xlsx"}));
@@ -282,7 +261,7 @@ TEST_F(WorksheetPass, UsedRangeAwayFromA1AndEmptyWorksheet) {
   sheet::Workbook& book =
       source("Sparse.xlsx", {{"Far", {{5, 3, "n9"}, {7, 40, "z"}}}, {"Empty", {}}});
   ResultWorkbook result = newResult();
-  extractNumericCharacters(book, result, window, reports);
+  runPass(1, "", book, result, window, reports);
   EXPECT_EQ(sheetNames(result.workbook), (std::vector<std::string>{"Empty", "Far", "Sheet1"}));
   EXPECT_TRUE(contentsOf(result.workbook.sheet(1)).empty());
   EXPECT_EQ(contentsOf(result.workbook.sheet(2)), contentsOf({{5, 3, "9"}}));
@@ -306,7 +285,7 @@ TEST_P(PositionZero, ReportsEachNonEmptyCellOnce) {
   window.combined = GetParam().combined;
   sheet::Workbook& book = source("Zero.xlsx", {{"Data", {{1, 1, "ab"}, {2, 2, "c"}, {4, 1, "d"}}}});
   ResultWorkbook result = newResult();
-  extractAfterNumericPositionCharacters(book, 0, result, window, reports);
+  runPass(9, "0", book, result, window, reports);
   ASSERT_EQ(reports.reports.size(), 3U);
   for (const std::string& report : reports.reports) {
     EXPECT_NE(report.find(reportAt("extractAfterNumericPositionCharacters", GetParam().line)),

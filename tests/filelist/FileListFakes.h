@@ -91,9 +91,10 @@ class ScriptedDialogs : public Dialogs {
     boxes.push_back({text, buttons, icon, title});
     return take(answers, Answer::No);
   }
-  std::string inputBox(const std::string& prompt, const std::string& title,
-                       const std::string& defaultAnswer) override {
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultAnswer) override {
     prompts.push_back({prompt, title, defaultAnswer});
+    if (inputs.empty()) return std::nullopt;
     return take(inputs, std::string());
   }
   std::vector<std::string> openFiles(const std::string& title, const std::string& filter) override {

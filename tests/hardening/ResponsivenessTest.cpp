@@ -68,8 +68,9 @@ class SilentDialogs : public Dialogs {
     messages.push_back(text);
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-    return {};
+  std::optional<std::string> inputBox(const std::string&, const std::string&,
+                                      const std::string&) override {
+    return std::nullopt;
   }
   std::vector<std::string> messages;
 };
@@ -109,7 +110,7 @@ class TallJob : public testing::Test {
   void runJob() {
     sheet::EngineFactory engine;
     ExtractionJob job(JobServices{window_, dialogs_, reports_, engine, [] { return false; }});
-    job.PushButton7_Click();
+    job.run(JobRequest::fromWindow(window_, sheet::EarlierFile::Overwrite));
   }
 
   TempDir root_{"glyphtrawl-responsive"};

@@ -9,22 +9,6 @@
 namespace gt {
 namespace {
 
-TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
-  const struct {
-    std::string answer;
-    double expected;
-  } cases[] = {
-      {"12", 12},     {"12abc", 12},      {" 1 2\t3\n", 123}, {"2.5", 2.5},  {"2.5.3", 2.5},
-      {".5", 0.5},    {"-3", -3},         {"+4", 4},          {"1e2", 100},  {"1.5E-1", 0.15},
-      {"2d3", 2000},  {"7e", 7},          {"&H1F", 31},       {"&hff", 255}, {"&O17", 15},
-      {"&HFFFF", -1}, {"&H10000", 65536}, {"abc", 0},         {"", 0},       {"\r5", 0},
-      {"- 5", -5},    {"0.4", 0.4},
-  };
-  for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(leadingNumber(c.answer), c.expected) << '"' << c.answer << '"';
-  }
-}
-
 TEST(AnswerAsInt16, ConvertsTheWholeAnswerWithHalvesToEven) {
   const struct {
     std::string answer;

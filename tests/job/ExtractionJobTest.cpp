@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,11 @@ class Job : public ::testing::Test {
     return path;
   }
 
-  void start() {
+  void start(sheet::EarlierFile earlier = sheet::EarlierFile::Overwrite) {
     ExtractionJob job(JobServices{window, dialogs, reports, factory, [this] { return running; }});
     job.onResultSaved([this](const std::string& path) { saved.push_back(path); });
-    job.PushButton7_Click();
-    EXPECT_FALSE(job.isExtracting());
+    job.run(JobRequest::fromWindow(window, earlier));
+    EXPECT_FALSE(job.isRunning());
   }
 
   int reportsAt(int line, const std::string& fragment = "") const {
@@ -247,10 +248,9 @@ INSTANTIATE_TEST_SUITE_P(Options, SavePlace,
 struct AnswerCase {
   const char* label;
   int rule;
-  std::string answer;
-  std::string expectedA1;  // empty: no extraction ran
-  int reportLine;          // 0: no report
-  std::string reportText;
+  std::optional<std::string> answer;  // nothing: cancelled
+  std::string expectedA1;             // empty: the job ends at the prompt
+  std::string message;                // shown when the job ends at the prompt
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* out) {
@@ -259,47 +259,54 @@ void PrintTo(const AnswerCase& c, std::ostream* out) {
 
 class ParameterAnswer : public Job, public ::testing::WithParamInterface<AnswerCase> {};
 
-// Whatever the answer, every file is opened and its output saved; a rule runs
-// only with a usable answer, and a count that does not convert is reported
-// for each file at the call.
-TEST_P(ParameterAnswer, DecidesWhetherTheRuleRuns) {
+// The answer is checked before any file is touched: Cancel ends the job
+// silently, an answer that cannot work ends it with one message that says
+// what is allowed; either way no file is made or replaced and no "Done.".
+TEST_P(ParameterAnswer, RunsTheRuleOrEndsTheJobBeforeAnyFile) {
   const AnswerCase& c = GetParam();
   window.rule = c.rule;
   dialogs.answer = c.answer;
   window.files = {input("A.xlsx", {{1, 1, "ABCDEF"}}), input("B.xlsx", {{1, 1, "ABCDEF"}})};
+  const std::string earlier = out / "B_Extracted.xlsx";
+  std::ofstream(earlier) << "yesterday's result";
   start();
   ASSERT_EQ(dialogs.prompts.size(), 1U);
   EXPECT_EQ(dialogs.promptTitles[0], applicationTitle());
   EXPECT_EQ(dialogs.promptDefaults[0], "");
-  ASSERT_EQ(saved.size(), 2U);
-  const std::vector<SavedSheet> result = readWorkbook(out / "B_Extracted.xlsx");
+  EXPECT_TRUE(reports.reports.empty());
   if (c.expectedA1.empty()) {
-    EXPECT_EQ(result, (std::vector<SavedSheet>{{"Sheet1", {}}}));
-  } else {
-    EXPECT_EQ(result, (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, c.expectedA1}})}}));
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(fileBytes(earlier), "yesterday's result");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(dialogs.messageTexts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
+    EXPECT_TRUE(window.busy.empty());
+    return;
   }
-  if (c.reportLine != 0) {
-    EXPECT_EQ(reportsAt(c.reportLine, c.reportText), 2);
-    EXPECT_EQ(reports.reports.size(), 2U);
-  } else {
-    EXPECT_TRUE(reports.reports.empty());
-  }
+  ASSERT_EQ(saved.size(), 2U);
+  EXPECT_EQ(readWorkbook(earlier),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, c.expectedA1}})}}));
   EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
 }
 
+constexpr char kNeedsCount[] = "Enter a whole number from 1 to 32767.";
+constexpr char kNeedsText[] = "Enter at least one character.";
+
 INSTANTIATE_TEST_SUITE_P(Prompts, ParameterAnswer,
-                         ::testing::Values(AnswerCase{"TextCancelled", 4, "", "", 0, ""},
-                                           AnswerCase{"TextGiven", 5, "C", "DEF", 0, ""},
-                                           AnswerCase{"CountCancelled", 7, "", "", 0, ""},
-                                           AnswerCase{"CountZero", 7, "0", "", 0, ""},
-                                           AnswerCase{"CountNegative", 8, "-3", "", 0, ""},
-                                           AnswerCase{"CountNotANumber", 9, "abc", "", 0, ""},
-                                           AnswerCase{"HalfRoundsDown", 7, "2.5", "AB", 0, ""},
-                                           AnswerCase{"HalfRoundsUp", 7, "3.5", "ABCD", 0, ""},
-                                           AnswerCase{"BlanksAroundCount", 10, " 2 ", "AB", 0, ""},
-                                           AnswerCase{"TrailingText", 7, "12abc", "", 234,
-                                                      "Type mismatch"},
-                                           AnswerCase{"TooLarge", 8, "40000", "", 240, "Overflow"}),
+                         ::testing::Values(AnswerCase{"TextCancelled", 4, std::nullopt, "", ""},
+                                           AnswerCase{"TextEmpty", 6, "", "", kNeedsText},
+                                           AnswerCase{"TextGiven", 5, "C", "DEF", ""},
+                                           AnswerCase{"CountCancelled", 7, std::nullopt, "", ""},
+                                           AnswerCase{"CountZero", 7, "0", "", kNeedsCount},
+                                           AnswerCase{"CountNegative", 8, "-3", "", kNeedsCount},
+                                           AnswerCase{"CountNotANumber", 9, "abc", "", kNeedsCount},
+                                           AnswerCase{"CountBelowOneHalf", 7, "0.4", "",
+                                                      kNeedsCount},
+                                           AnswerCase{"TrailingText", 7, "12abc", "", kNeedsCount},
+                                           AnswerCase{"TooLarge", 8, "40000", "", kNeedsCount},
+                                           AnswerCase{"HalfRoundsDown", 7, "2.5", "AB", ""},
+                                           AnswerCase{"HalfRoundsUp", 7, "3.5", "ABCD", ""},
+                                           AnswerCase{"BlanksAroundCount", 10, " 2 ", "AB", ""}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Job, PromptTextsFollowTheRule) {
@@ -323,28 +330,31 @@ TEST_F(Job, PromptTextsFollowTheRule) {
 class FailingOpen : public Job, public ::testing::WithParamInterface<bool> {};
 
 // A listed file that is no workbook is reported and skipped; no other
-// workbook stands in for it and the other files are done as usual.
-TEST_P(FailingOpen, IsReportedAndSkipped) {
+// workbook stands in for it. Its earlier result stays as it was; so does the
+// earlier combined file, which cannot be complete without it.
+TEST_P(FailingOpen, IsReportedAndItsEarlierResultStays) {
   const bool combined = GetParam();
   window.option1 = !combined;
   window.option2 = combined;
   const std::string broken = in / "Broken.xlsx";
   std::ofstream(broken) << "not a workbook";
+  const std::string earlier = out / (combined ? "combined.xlsx" : "Broken_Extracted.xlsx");
+  std::ofstream(earlier) << "earlier result";
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), broken, input("C.xlsx", {{1, 1, "c3"}})};
   start();
   EXPECT_EQ(reportsAt(192), 1);
-  EXPECT_EQ(reports.reports.size(), 1U);
+  EXPECT_EQ(fileBytes(earlier), "earlier result");
+  EXPECT_EQ(fileBytes(broken), "not a workbook");
   if (combined) {
-    EXPECT_EQ(saved, std::vector<std::string>{out / "combined.xlsx"});
-    EXPECT_EQ(readWorkbook(out / "combined.xlsx"),
-              (std::vector<SavedSheet>{{"C_Data", contentsOf({{1, 1, "3"}})},
-                                       {"A_Data", contentsOf({{1, 1, "1"}})}}));
+    EXPECT_EQ(reportsAt(278, "Broken.xlsx could not be read"), 1);
+    EXPECT_EQ(reports.reports.size(), 2U);
+    EXPECT_TRUE(saved.empty());
   } else {
+    EXPECT_EQ(reports.reports.size(), 1U);
     EXPECT_EQ(saved,
               (std::vector<std::string>{out / "A_Extracted.xlsx", out / "C_Extracted.xlsx"}));
-    EXPECT_FALSE(fs::exists(out / "Broken_Extracted.xlsx"));
   }
-  EXPECT_EQ(fileBytes(broken), "not a workbook");
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FailingOpen, ::testing::Bool(),
@@ -361,8 +371,8 @@ TEST_F(Job, ReadOnlyOldOutputIsReplaced) {
 }
 
 // Book.xlsx and Book_Extracted.xlsx listed together beside each other: the
-// second is an input, so the first one's result must not replace it.
-TEST_F(Job, AnOutputThatIsAListedInputIsNeitherDeletedNorOverwritten) {
+// second is an input, so the first one's result takes the next free name.
+TEST_F(Job, AResultNeverTakesTheNameOfAListedInput) {
   window.option3 = false;
   window.option4 = true;
   const std::string book = input("Book.xlsx", {{1, 1, "b1"}});
@@ -371,12 +381,14 @@ TEST_F(Job, AnOutputThatIsAListedInputIsNeitherDeletedNorOverwritten) {
   window.files = {book, alsoInput};
   start();
   EXPECT_EQ(fileBytes(alsoInput), before);
-  ASSERT_EQ(reportsAt(264), 1);
-  EXPECT_NE(reports.reports[0].find(alsoInput), std::string::npos);
-  EXPECT_EQ(saved, std::vector<std::string>{in / "Book_Extracted_Extracted.xlsx"});
+  EXPECT_TRUE(reports.reports.empty());
+  EXPECT_EQ(saved, (std::vector<std::string>{in / "Book_Extracted (2).xlsx",
+                                             in / "Book_Extracted_Extracted.xlsx"}));
+  EXPECT_EQ(readWorkbook(in / "Book_Extracted (2).xlsx"),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
 }
 
-TEST_F(Job, ACombinedOutputThatIsAListedInputIsNeitherDeletedNorOverwritten) {
+TEST_F(Job, ACombinedResultNeverTakesTheNameOfAListedInput) {
   window.option1 = false;
   window.option2 = true;
   const std::string listedCombined = out / "combined.xlsx";
@@ -385,8 +397,119 @@ TEST_F(Job, ACombinedOutputThatIsAListedInputIsNeitherDeletedNorOverwritten) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), listedCombined};
   start();
   EXPECT_EQ(fileBytes(listedCombined), before);
-  EXPECT_EQ(reportsAt(278, listedCombined), 1);
+  EXPECT_TRUE(reports.reports.empty());
+  EXPECT_EQ(saved, std::vector<std::string>{out / "combined (2).xlsx"});
+}
+
+// Two files of one name from two folders into one output folder: the second
+// result does not replace the first.
+TEST_F(Job, ResultsOfOneJobNeverReplaceEachOther) {
+  fs::create_directories(in.path() / "jan");
+  fs::create_directories(in.path() / "feb");
+  window.files = {input("jan/Book.xlsx", {{1, 1, "j1"}}), input("feb/Book.xlsx", {{1, 1, "f2"}})};
+  start();
+  EXPECT_EQ(saved, (std::vector<std::string>{out / "Book_Extracted.xlsx",
+                                             out / "Book_Extracted (2).xlsx"}));
+  EXPECT_EQ(readWorkbook(out / "Book_Extracted.xlsx"),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbook(out / "Book_Extracted (2).xlsx"),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "2"}})}}));
+}
+
+class ListedTwice : public Job, public ::testing::WithParamInterface<bool> {};
+
+// The same file listed twice, once through a link, is read once.
+TEST_P(ListedTwice, IsReadOnce) {
+  const bool combined = GetParam();
+  window.option1 = !combined;
+  window.option2 = combined;
+  const std::string book = input("Book.xlsx", {{1, 1, "b1"}});
+  fs::create_symlink(book, in / "Link.xlsx");
+  window.files = {book, in / "Link.xlsx"};
+  start();
+  EXPECT_TRUE(reports.reports.empty());
+  if (combined) {
+    EXPECT_EQ(readWorkbook(out / "combined.xlsx"),
+              (std::vector<SavedSheet>{{"Book_Data", contentsOf({{1, 1, "1"}})}}));
+  } else {
+    EXPECT_EQ(saved, std::vector<std::string>{out / "Book_Extracted.xlsx"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, ListedTwice, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Combined" : "Separate"; });
+
+// A file named without an extension gets the extension of the format it was
+// read as; a dot in its folder's name never reaches the result's name.
+TEST_F(Job, AResultOfAFileWithoutExtensionTakesItsFormatsExtension) {
+  window.option3 = false;
+  window.option4 = true;
+  fs::create_directories(in.path() / "v1.2");
+  const std::string noExtension = in / "v1.2/noext";
+  writeWorkbook(in / "v1.2/noext.xlsx", {{"Data", {{1, 1, "n1"}}}});
+  fs::rename(in / "v1.2/noext.xlsx", noExtension);
+  window.files = {noExtension};
+  start();
+  EXPECT_EQ(saved, std::vector<std::string>{in / "v1.2/noext_Extracted.xlsx"});
+  EXPECT_EQ(readWorkbook(in / "v1.2/noext_Extracted.xlsx"),
+            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+}
+
+// A CSV file holds one sheet: a combined result of more sheets named after a
+// CSV first file is saved as a workbook, and the final message says so.
+TEST_F(Job, CombinedResultOfACsvFirstFileKeepsEverySheet) {
+  window.option1 = false;
+  window.option2 = true;
+  const std::string csv = in / "first.csv";
+  std::ofstream(csv) << "a1,b2\n";
+  window.files = {csv, input("B.xlsx", {{1, 1, "c3"}})};
+  const std::string earlierCsv = out / "combined.csv";
+  std::ofstream(earlierCsv) << "earlier";
+  start();
+  EXPECT_TRUE(reports.reports.empty());
+  EXPECT_EQ(saved, std::vector<std::string>{out / "combined.xlsx"});
+  EXPECT_EQ(readWorkbook(out / "combined.xlsx"),
+            (std::vector<SavedSheet>{{"B_Data", contentsOf({{1, 1, "3"}})},
+                                     {"first_first", contentsOf({{1, 1, "1"}, {1, 2, "2"}})}}));
+  EXPECT_EQ(fileBytes(earlierCsv), "earlier");
+  EXPECT_EQ(dialogs.messageTexts(),
+            std::vector<std::string>{"Done.\r\rThe combined result has 2 sheets and a CSV file "
+                                     "holds one, so it was saved as combined.xlsx."});
+}
+
+// A save that fails costs that file's result only; the report names the
+// folder that took no file, and the job goes on with the next file.
+TEST_F(Job, AFailedSaveIsReportedNamingTheFolder) {
+  const fs::path gone = out.path() / "gone";
+  fs::create_directories(gone);
+  window.folderText = gone.string();
+  window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{1, 1, "b2"}})};
+  // The output folder goes away once the job has started.
+  window.onEvents = [&] { fs::remove_all(gone); };
+  start();
+  EXPECT_EQ(reportsAt(264, "the folder '" + gone.string() + "' takes no new file"), 2);
   EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+}
+
+// Where the desktop has a trash, an earlier result that a job replaces goes
+// there, so a mistaken run can be undone.
+TEST_F(Job, AReplacedResultCanGoToTheTrash) {
+  TemporaryFolder home;
+  const char* oldDataHome = std::getenv("XDG_DATA_HOME");
+  const std::string restore = oldDataHome ? oldDataHome : "";
+  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  const std::string earlier = out / "A_Extracted.xlsx";
+  std::ofstream(earlier) << "earlier result";
+  window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  start(sheet::EarlierFile::MoveToTrash);
+  if (oldDataHome) {
+    setenv("XDG_DATA_HOME", restore.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(readWorkbook(earlier), (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(fileBytes(home.path() / "Trash/files/A_Extracted.xlsx"), "earlier result");
 }
 
 // The user acts while the job lets events run: a second click is ignored, and
@@ -397,15 +520,15 @@ TEST_F(Job, WhileRunningASecondClickIsIgnoredAndChangesWaitForTheNextJob) {
   job.onResultSaved([this](const std::string& path) { saved.push_back(path); });
   int clicksDuringJob = 0;
   window.onEvents = [&] {
-    EXPECT_TRUE(job.isExtracting());
+    EXPECT_TRUE(job.isRunning());
     ++clicksDuringJob;
-    job.PushButton7_Click();
+    job.run(JobRequest::fromWindow(window, sheet::EarlierFile::Overwrite));
     window.option1 = false;
     window.option2 = true;
     window.rule = 0;
     window.files.push_back(in / "Late.xlsx");
   };
-  job.PushButton7_Click();
+  job.run(JobRequest::fromWindow(window, sheet::EarlierFile::Overwrite));
   EXPECT_GT(clicksDuringJob, 0);
   EXPECT_EQ(saved, (std::vector<std::string>{out / "A_Extracted.xlsx", out / "B_Extracted.xlsx"}));
   EXPECT_EQ(readWorkbook(out / "B_Extracted.xlsx"),

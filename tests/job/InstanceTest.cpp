@@ -177,9 +177,10 @@ class ScriptedDialogs : public Dialogs {
     shown.push_back({text, buttons, icon, title});
     return answer_;
   }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override {
+  std::optional<std::string> inputBox(const std::string&, const std::string&,
+                                      const std::string&) override {
     ADD_FAILURE() << "no input box is expected";
-    return {};
+    return std::nullopt;
   }
   std::vector<ShownBox> shown;
 

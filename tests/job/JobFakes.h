@@ -3,6 +3,7 @@
 // Scripted stand-ins for the window, the dialogs and the report sink of a job.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,8 @@ class ScriptedDialogs : public Dialogs {
     messages.push_back({text, buttons, icon, title});
     return buttons == Buttons::YesNo ? yesNoAnswer : Answer::Ok;
   }
-  std::string inputBox(const std::string& prompt, const std::string& title,
-                       const std::string& defaultAnswer) override {
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultAnswer) override {
     prompts.push_back(prompt);
     promptTitles.push_back(title);
     promptDefaults.push_back(defaultAnswer);
@@ -76,7 +77,7 @@ class ScriptedDialogs : public Dialogs {
   }
 
   Answer yesNoAnswer = Answer::Yes;
-  std::string answer;
+  std::optional<std::string> answer;  // nothing: the prompt is cancelled
   std::vector<ShownMessage> messages;
   std::vector<std::string> prompts;
   std::vector<std::string> promptTitles;

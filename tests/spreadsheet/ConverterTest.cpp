@@ -143,7 +143,8 @@ TEST_F(ConverterTest, MissingLibreOfficeFailsNamingTheFile) {
             "Cannot open 'Old book.xls': LibreOffice is needed to read this format and is not "
             "installed");
   try {
-    saveWithLibreOffice(source, base_.file("documents/result.xls"));
+    convertForSaving(source, "xls", base_.file("documents/result.xls"),
+                     "Cannot save 'result.xls': ");
     ADD_FAILURE() << "the save did not fail";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(),
@@ -295,12 +296,14 @@ TEST_F(ConverterTest, UnreadableSourceFailsBeforeLibreOfficeRuns) {
   EXPECT_FALSE(fs::exists(base_.file("arguments.txt")));
 }
 
-TEST_F(ConverterTest, SavingReplacesTheTargetWithTheConvertedFile) {
+// The converted file lands in the file the caller gave (a temporary file
+// beside the target, renamed over it once complete).
+TEST_F(ConverterTest, SavingWritesTheConvertedFileIntoTheGivenFile) {
   writeFake(std::string(kRecordArguments) + kConvertByCopy);
   const std::string xlsx = document("result.xlsx", "new workbook ");
-  const std::string target = document("Template.XLT", "old template");
+  const std::string target = document("Template.XLT", "");
 
-  saveWithLibreOffice(xlsx, target, std::chrono::seconds(30));
+  convertForSaving(xlsx, "xlt", target, "Cannot save 'Template.XLT': ", std::chrono::seconds(30));
 
   EXPECT_EQ(readTextFile(target), "new workbook converted to xls");
   const std::vector<std::string> arguments = recordedArguments();
@@ -316,12 +319,12 @@ TEST_F(ConverterTest, SavingReplacesTheTargetWithTheConvertedFile) {
   EXPECT_TRUE(leftInTemporaryFolder().empty());
 }
 
-TEST_F(ConverterTest, FailedSaveLeavesTheOldTargetAndNoTemporaryFile) {
+TEST_F(ConverterTest, FailedSaveLeavesTheGivenFileAndNoTemporaryFile) {
   writeFake("exit 1\n");
   const std::string xlsx = document("result.xlsx", "new workbook");
   const std::string target = document("result.ods", "old contents");
   try {
-    saveWithLibreOffice(xlsx, target, std::chrono::seconds(30));
+    convertForSaving(xlsx, "ods", target, "Cannot save 'result.ods': ", std::chrono::seconds(30));
     ADD_FAILURE() << "the save did not fail";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(),
@@ -344,7 +347,8 @@ TEST(ConverterSaveFormatsTest, OnlyFormatsLibreOfficeWritesAreOffered) {
 TEST(ConverterSaveFormatsTest, UnwritableFormatFailsWithoutRunningAnything) {
   const ScopedVariable missing("GLYPHTRAWL_SOFFICE", "/nonexistent/soffice");
   try {
-    saveWithLibreOffice("/nonexistent/in.xlsx", "/nonexistent/out.xlsb");
+    convertForSaving("/nonexistent/in.xlsx", "xlsb", "/nonexistent/out.xlsb",
+                     "Cannot save 'out.xlsb': ");
     ADD_FAILURE() << "the save did not fail";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(),

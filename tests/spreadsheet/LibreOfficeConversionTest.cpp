@@ -157,7 +157,7 @@ TEST(LibreOfficeConverterTest, XlsRoundTrip) {
   writeSampleWorkbook(xlsx);
   const std::string xls = folder.file("Saved book.xls");
 
-  saveWithLibreOffice(xlsx, xls, kLimit);
+  convertForSaving(xlsx, "xls", xls, "Cannot save 'Saved book.xls': ", kLimit);
   const std::string bytes = testing::readTextFile(xls);
   ASSERT_GE(bytes.size(), 8u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))

@@ -124,11 +124,45 @@ TEST(Saving, WritesOneSheetAsCsvOfDisplayedTexts) {
   sheet.setValue(3, 1, "12.5");
   const std::string path = scratch.file("out.CSV");
   book.saveAs(path);
-  EXPECT_EQ(readFile(path), "\xEF\xBB\xBF\"a,b\",,\"say \"\"hi\"\"\"\r\n,,\r\n12.5,0049,\r\n");
+  EXPECT_EQ(readFile(path), "\"a,b\",,\"say \"\"hi\"\"\"\r\n,,\r\n12.5,0049,\r\n");
   Sheet& reread = app.open(path).sheet(1);
   EXPECT_EQ(reread.text(1, 1), "a,b");
   EXPECT_EQ(reread.text(1, 3), "say \"hi\"");
   EXPECT_EQ(reread.text(3, 2), "0049");
+}
+
+// A CSV file read and written again keeps its byte order mark (or none),
+// its separator and its line ends, so a program that reads it as before
+// reads the result.
+TEST(Saving, CsvKeepsTheTextFormOfTheFileItWasReadFrom) {
+  const struct {
+    const char* label;
+    std::string bytes;
+  } cases[] = {
+      {"comma, CR LF, no mark", "a,\"b,c\"\r\n,d\r\n"},
+      {"semicolon, LF, mark",
+       "\xEF\xBB\xBF"
+       "a;\"b;c\"\n;d\n"},
+      {"tab, CR", "a\tb\r\td\r"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    Application app;
+    const std::string input = scratch.file("in.csv");
+    writeFile(input, c.bytes);
+    Workbook& read = app.open(input);
+    ASSERT_TRUE(read.textForm().has_value()) << c.label;
+    Workbook& result = app.add();
+    result.setTextForm(read.textForm());
+    for (int row = 1; row <= 2; ++row) {
+      for (int column = 1; column <= 2; ++column) {
+        result.sheet(1).setValue(row, column, read.sheet(1).text(row, column));
+      }
+    }
+    const std::string output = scratch.file("out.csv");
+    result.saveAs(output);
+    EXPECT_EQ(readFile(output), c.bytes) << c.label;
+  }
 }
 
 TEST(Saving, RefusedSaveLeavesTheOldFileAndNoScratchFile) {

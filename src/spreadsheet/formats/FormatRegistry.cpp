@@ -13,6 +13,7 @@
 #include "spreadsheet/formats/ooxml/OoxmlFormat.h"
 #include "spreadsheet/io/FileNames.h"
 #include "spreadsheet/io/OpenFailure.h"
+#include "spreadsheet/io/TempFile.h"
 #include "spreadsheet/model/EngineInternals.h"
 
 namespace gt::sheet {
@@ -90,10 +91,12 @@ std::unique_ptr<Workbook> FormatRegistry::open(const std::string& path) const {
   WorkbookBuilder builder(*book, file.fileName());
   format->read(file, builder);
   builder.finish();
+  EngineInternals::setFormatExtension(*book, std::string(format->extensionRead(file)));
   return book;
 }
 
-void FormatRegistry::save(const Workbook& book, const std::string& path) const {
+void FormatRegistry::save(const Workbook& book, const std::string& path,
+                          EarlierFile earlier) const {
   const std::string fileName = fileNameOf(path);
   const std::string prefix = "Cannot save '" + fileName + "': ";
   if (fileName.empty()) throw Failure("Cannot save '" + path + "': the path names no file");
@@ -103,7 +106,9 @@ void FormatRegistry::save(const Workbook& book, const std::string& path) const {
   }
   for (const auto& format : formats_) {
     if (format->writes(extension)) {
-      format->write(book, path, extension, prefix);
+      TempFileBeside file(path, prefix);
+      format->write(book, file.path(), extension, prefix);
+      file.replace(path, prefix, earlier);
       return;
     }
   }

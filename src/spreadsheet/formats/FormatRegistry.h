@@ -22,7 +22,7 @@ class FormatRegistry : public WorkbookFiles {
   static std::shared_ptr<const FormatRegistry> standard();
 
   std::unique_ptr<Workbook> open(const std::string& path) const override;
-  void save(const Workbook& book, const std::string& path) const override;
+  void save(const Workbook& book, const std::string& path, EarlierFile earlier) const override;
 
  private:
   const WorkbookFormat* readerOf(const FileProbe& file) const;

@@ -90,12 +90,16 @@ bool LibreOfficeFormat::writes(std::string_view extension) const {
   return canSaveWithLibreOffice(std::string(extension));
 }
 
-void LibreOfficeFormat::write(const Workbook& book, const std::string& target, std::string_view,
-                              const std::string& failurePrefix) const {
+std::string_view LibreOfficeFormat::extensionRead(const FileProbe& file) const {
+  return file.container() == Container::Zip ? "xlsb" : "xls";
+}
+
+void LibreOfficeFormat::write(const Workbook& book, const std::string& file,
+                              std::string_view extension, const std::string& failurePrefix) const {
   TempFolder scratch;
   const std::string xlsx = scratch.path() + "/workbook.xlsx";
   writeXlsx(book, xlsx, "xlsx", failurePrefix);
-  saveWithLibreOffice(xlsx, target);
+  convertForSaving(xlsx, std::string(extension), file, failurePrefix);
 }
 
 }  // namespace gt::sheet

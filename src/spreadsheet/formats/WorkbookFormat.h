@@ -52,11 +52,16 @@ class WorkbookFormat {
   virtual bool reads(const FileProbe& /*file*/) const { return false; }
   virtual void read(const FileProbe& file, WorkbookBuilder& builder) const;
 
-  // Whether this format writes files with the extension (lower case).
   virtual bool writes(std::string_view /*extension*/) const { return false; }
-  // Writes book to target (its final place: the format writes beside it and
-  // renames). Descriptions of failures begin with failurePrefix.
-  virtual void write(const Workbook& book, const std::string& target, std::string_view extension,
+  // The extension of what it read ("xlsx" for any OOXML workbook), which a
+  // result of a file named without one takes.
+  virtual std::string_view extensionRead(const FileProbe& /*file*/) const { return {}; }
+
+  // Whether this format writes files with the extension (lower case).
+  // Writes book into file, a new empty file beside the target that the
+  // registry puts in the target's place once it is complete. Descriptions of
+  // failures begin with failurePrefix.
+  virtual void write(const Workbook& book, const std::string& file, std::string_view extension,
                      const std::string& failurePrefix) const;
 };
 

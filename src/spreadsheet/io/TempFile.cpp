@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QFile>
+#include <QString>
+
 #include "core/Failure.h"
 #include "spreadsheet/io/FileNames.h"
 
@@ -14,7 +17,7 @@ namespace gt::sheet {
 
 TempFileBeside::TempFileBeside(const std::string& target, const std::string& failurePrefix) {
   // A dot name keeps the half-written file out of folder listings.
-  std::string pattern = folderOf(target) + "/." + fileNameOf(target) + ".XXXXXX";
+  std::string pattern = folderOf(target) + "/." + fileNameOf(target) + ".glyphtrawl-XXXXXX";
   const int fd = mkstemp(pattern.data());
   if (fd < 0) {
     throw Failure(failurePrefix + "the folder '" + folderOf(target) + "' takes no new file (" +
@@ -33,7 +36,13 @@ TempFileBeside::~TempFileBeside() {
   if (!done_) std::remove(path_.c_str());
 }
 
-void TempFileBeside::renameOver(const std::string& target, const std::string& failurePrefix) {
+void TempFileBeside::replace(const std::string& target, const std::string& failurePrefix,
+                             EarlierFile earlier) {
+  struct stat existing {};
+  if (earlier == EarlierFile::MoveToTrash && ::lstat(target.c_str(), &existing) == 0 &&
+      S_ISREG(existing.st_mode)) {
+    QFile::moveToTrash(QString::fromStdString(target));
+  }
   if (std::rename(path_.c_str(), target.c_str()) != 0) {
     throw Failure(failurePrefix + "the finished file cannot replace it (" + std::strerror(errno) +
                   ")");

@@ -6,12 +6,15 @@
 #include <string_view>
 
 #include "core/TempDir.h"
+#include "spreadsheet/io/EarlierFile.h"
 #include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::sheet {
 
-// A new empty file with a unique name in folder, for writing a file that
-// replaces another only when complete. Removed when this ends unless kept.
+// A new empty file with a unique hidden name beside a target, for writing a
+// file that replaces the target only when complete. Removed when this ends
+// unless it took the target's place. Its name, ".NAME.glyphtrawl-XXXXXX",
+// never looks like a workbook, even when a killed program leaves it behind.
 class TempFileBeside {
  public:
   // Throws gt::Failure (description begins with failurePrefix) when the
@@ -22,8 +25,11 @@ class TempFileBeside {
   TempFileBeside& operator=(const TempFileBeside&) = delete;
 
   const std::string& path() const { return path_; }
-  // Renames the file over target; afterwards nothing is removed.
-  void renameOver(const std::string& target, const std::string& failurePrefix);
+  // Renames the file over target (a read-only target too: only the folder's
+  // rights count); afterwards nothing is removed. With MoveToTrash an
+  // earlier target goes to the trash first; where that fails it is replaced.
+  void replace(const std::string& target, const std::string& failurePrefix,
+               EarlierFile earlier = EarlierFile::Overwrite);
 
  private:
   std::string path_;

@@ -188,42 +188,6 @@ void moveFile(const std::string& from, const std::string& to) {
   fs::remove(from, error);
 }
 
-// Permission bits for a new file as the user's umask asks.
-mode_t newFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Puts a copy of `from` at `target` by way of a temporary file beside it,
-// so that the target is either the old file or the complete new one.
-void replaceFile(const std::string& from, const std::string& target, const Conversion& conversion) {
-  const fs::path targetPath(target);
-  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-  std::string pattern = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) {
-    fail(conversion, std::string("the folder cannot be written to (") + std::strerror(errno) + ")");
-  }
-  const std::string temporary = name.data();
-  const UnfinishedOutput unfinished(temporary);
-  struct stat existing {};
-  fchmod(descriptor,
-         stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode());
-  close(descriptor);
-
-  std::error_code error;
-  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::rename(temporary, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    fail(conversion, "the file cannot be written (" + error.message() + ")");
-  }
-}
-
 struct SaveFilter {
   std::string_view extension;
   std::string_view convertTo;
@@ -296,11 +260,9 @@ bool canSaveWithLibreOffice(const std::string& extension) {
   return saveFilterFor(extension) != nullptr;
 }
 
-void saveWithLibreOffice(const std::string& xlsxFile, const std::string& targetPath,
-                         std::chrono::seconds timeLimit) {
-  const std::string prefix = "Cannot save '" + fs::path(targetPath).filename().string() + "': ";
-  std::string extension = fs::path(targetPath).extension().string();
-  if (!extension.empty()) extension.erase(0, 1);
+void convertForSaving(const std::string& xlsxFile, const std::string& extension,
+                      const std::string& outputFile, const std::string& prefix,
+                      std::chrono::seconds timeLimit) {
   const SaveFilter* filter = saveFilterFor(extension);
   if (filter == nullptr) {
     throw Failure(prefix + "LibreOffice cannot write the format '" + extension + "'");
@@ -312,7 +274,12 @@ void saveWithLibreOffice(const std::string& xlsxFile, const std::string& targetP
                               prefix,
                               "LibreOffice is needed to write this format and is not installed"};
   const TempFolder work("glyphtrawl-convert");
-  replaceFile(convertInside(work, conversion), targetPath, conversion);
+  const std::string produced = convertInside(work, conversion);
+  try {
+    moveFile(produced, outputFile);
+  } catch (const fs::filesystem_error& error) {
+    fail(conversion, std::string("the file cannot be written (") + error.what() + ")");
+  }
 }
 
 }  // namespace gt::sheet

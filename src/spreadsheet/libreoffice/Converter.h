@@ -33,15 +33,15 @@ std::string convertWithLibreOffice(const std::string& source, const std::string&
                                    std::chrono::seconds timeLimit = conversionTimeLimit());
 
 // True when the extension (without dot, any case) is one that
-// saveWithLibreOffice can write: xls, xlt, ods, ots.
+// convertForSaving can write: xls, xlt, ods, ots.
 bool canSaveWithLibreOffice(const std::string& extension);
 
-// Turns a finished .xlsx file into the format that targetPath's extension
-// names and puts it at targetPath: written to a temporary file beside the
-// target and renamed over it, so a failure leaves the target as it was.
-// xlt is written with the xls filter (the same file format). Throws
-// gt::Failure "Cannot save '<targetPath>': ..." on any failure.
-void saveWithLibreOffice(const std::string& xlsxFile, const std::string& targetPath,
-                         std::chrono::seconds timeLimit = conversionTimeLimit());
+// Turns a finished .xlsx file into the format that extension names and
+// writes it into outputFile (which the caller renames into place when it is
+// complete). xlt is written with the xls filter (the same file format).
+// Throws gt::Failure whose description begins with prefix on any failure.
+void convertForSaving(const std::string& xlsxFile, const std::string& extension,
+                      const std::string& outputFile, const std::string& prefix,
+                      std::chrono::seconds timeLimit = conversionTimeLimit());
 
 }  // namespace gt::sheet

@@ -27,6 +27,9 @@ struct EngineInternals {
     return book.sheets_;
   }
   static void setDate1904(Workbook& book, bool date1904) { book.date1904_ = date1904; }
+  static void setFormatExtension(Workbook& book, std::string extension) {
+    book.formatExtension_ = std::move(extension);
+  }
   static FormatTable& formats(Workbook& book) { return *book.formats_; }
   static const FormatTable& formats(const Workbook& book) { return *book.formats_; }
   static CellStore& cells(Sheet& sheet) { return *sheet.cells_; }

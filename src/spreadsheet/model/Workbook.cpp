@@ -74,12 +74,12 @@ void Workbook::deleteSheet(int position) {
   sheets_.erase(sheets_.begin() + (position - 1));
 }
 
-void Workbook::saveAs(const std::string& path) {
+void Workbook::saveAs(const std::string& path, EarlierFile earlier) {
   if (files_ == nullptr) {
     throw Failure("Cannot save '" + path + "': the workbook belongs to no application");
   }
   const EventPump none;
-  runWhilePumping(eventPump_ ? *eventPump_ : none, [&] { files_->save(*this, path); });
+  runWhilePumping(eventPump_ ? *eventPump_ : none, [&] { files_->save(*this, path, earlier); });
   const std::size_t slash = path.find_last_of('/');
   name_ = slash == std::string::npos ? path : path.substr(slash + 1);
   path_ = path;

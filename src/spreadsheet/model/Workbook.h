@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "spreadsheet/io/EarlierFile.h"
+#include "spreadsheet/model/TextForm.h"
 
 namespace gt::sheet {
 
@@ -74,6 +78,13 @@ class Workbook {
   // The full path it was opened from or last saved to; empty for a new one.
   const std::string& path() const;
   bool date1904() const;
+  // The extension of the format the file was read in ("xlsx", "ods", "csv",
+  // "xls"); empty for a new workbook.
+  const std::string& formatExtension() const { return formatExtension_; }
+  // How a text file lays out its cells; set for workbooks read from text, and
+  // given to a result that is to be written the same way.
+  const std::optional<TextForm>& textForm() const { return textForm_; }
+  void setTextForm(std::optional<TextForm> form) { textForm_ = std::move(form); }
 
   // All tabs, 1-based, in tab order.
   int sheetCount() const;
@@ -89,7 +100,7 @@ class Workbook {
 
   // Writes the workbook in the format that the extension names. The events of
   // the application's event pump run meanwhile.
-  void saveAs(const std::string& path);
+  void saveAs(const std::string& path, EarlierFile earlier = EarlierFile::Overwrite);
 
  private:
   friend class Application;
@@ -101,6 +112,8 @@ class Workbook {
   std::string name_;
   std::string path_;
   bool date1904_ = false;
+  std::string formatExtension_;
+  std::optional<TextForm> textForm_;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::unique_ptr<FormatTable> formats_;
   std::shared_ptr<const std::function<void()>> eventPump_;

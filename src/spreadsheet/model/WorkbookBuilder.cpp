@@ -34,6 +34,10 @@ void WorkbookBuilder::setDate1904(bool date1904) {
   EngineInternals::setDate1904(book_, date1904);
 }
 
+void WorkbookBuilder::setTextForm(const TextForm& form) {
+  book_.setTextForm(form);
+}
+
 int WorkbookBuilder::defineFormat(std::string_view code) {
   const std::size_t length = characterCount(code);
   if (length > kMaxFormatCodeLength) {

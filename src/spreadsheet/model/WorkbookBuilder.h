@@ -18,6 +18,7 @@ class WorkbookBuilder : public WorkbookSink {
   WorkbookBuilder(Workbook& book, std::string fileName);
 
   void setDate1904(bool date1904) override;
+  void setTextForm(const TextForm& form) override;
   int defineFormat(std::string_view code) override;
   void beginSheet(std::string_view name, bool isWorksheet) override;
   void cell(const ReadCell& cell) override;

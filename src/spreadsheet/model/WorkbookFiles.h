@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "spreadsheet/io/EarlierFile.h"
+
 namespace gt::sheet {
 
 class Workbook;
@@ -19,7 +21,7 @@ class WorkbookFiles {
   // Writes the workbook in the format that the path's extension names: beside
   // the target first, renamed over it only when complete. Throws gt::Failure
   // naming the file and the reason, leaving any earlier file as it was.
-  virtual void save(const Workbook& book, const std::string& path) const = 0;
+  virtual void save(const Workbook& book, const std::string& path, EarlierFile earlier) const = 0;
 };
 
 }  // namespace gt::sheet

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "spreadsheet/model/TextForm.h"
+
 namespace gt::sheet {
 
 enum class CellKind : uint8_t {
@@ -33,6 +35,8 @@ class WorkbookSink {
  public:
   virtual ~WorkbookSink() = default;
   virtual void setDate1904(bool date1904) = 0;
+  // A text file tells how it lays out its cells.
+  virtual void setTextForm(const TextForm& /*form*/) {}
   // A number format code; the id to put into ReadCell::formatId. Defining the
   // same code twice gives the same id. "General" is id 0.
   virtual int defineFormat(std::string_view code) = 0;

@@ -4,7 +4,6 @@
 #include "spreadsheet/formats/csv/CsvReader.h"
 #include "spreadsheet/formats/csv/CsvWriter.h"
 #include "spreadsheet/io/FileNames.h"
-#include "spreadsheet/io/TempFile.h"
 #include "spreadsheet/model/EngineInternals.h"
 #include "spreadsheet/model/SheetNames.h"
 
@@ -20,20 +19,23 @@ void CsvFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
           builder);
 }
 
-bool CsvFormat::writes(std::string_view extension) const {
-  return extension == "csv";
+std::string_view CsvFormat::extensionRead(const FileProbe&) const {
+  return "csv";
 }
 
-void CsvFormat::write(const Workbook& book, const std::string& target, std::string_view,
+// A .txt file is read as CSV, so its result is written the same way.
+bool CsvFormat::writes(std::string_view extension) const {
+  return extension == "csv" || extension == "txt";
+}
+
+void CsvFormat::write(const Workbook& book, const std::string& file, std::string_view,
                       const std::string& failurePrefix) const {
   const auto& sheets = EngineInternals::sheets(book);
   if (sheets.size() != 1) {
     throw Failure(failurePrefix + "a CSV file holds one sheet and the workbook has " +
                   std::to_string(sheets.size()));
   }
-  TempFileBeside temp(target, failurePrefix);
-  writeCsv(*sheets.front(), temp.path(), failurePrefix);
-  temp.renameOver(target, failurePrefix);
+  writeCsv(*sheets.front(), book.textForm().value_or(TextForm{}), file, failurePrefix);
 }
 
 }  // namespace gt::sheet

@@ -83,6 +83,10 @@ class CsvParser {
     for (char c : text) step(c);
   }
 
+  // The line break that ends the first record: "\r\n", "\n" or "\r"; empty
+  // while no record has ended.
+  const std::string& lineEnding() const { return lineEnding_; }
+
   void finish() {
     if (state_ == State::Quoted || state_ == State::QuotePending || state_ == State::Unquoted ||
         column_ > 0)
@@ -95,7 +99,10 @@ class CsvParser {
   void step(char c) {
     if (skipLineFeed_) {
       skipLineFeed_ = false;
-      if (c == '\n') return;
+      if (c == '\n') {
+        if (lineEnding_ == "\r" && row_ == 1) lineEnding_ = "\r\n";
+        return;
+      }
     }
     switch (state_) {
       case State::Quoted:
@@ -124,6 +131,7 @@ class CsvParser {
       endField();
     } else if (c == '\n' || c == '\r') {
       endField();
+      if (lineEnding_.empty()) lineEnding_.assign(1, c);
       endLine();
       skipLineFeed_ = c == '\r';
     } else {
@@ -174,6 +182,7 @@ class CsvParser {
   char delimiter_;
   State state_ = State::FieldStart;
   bool skipLineFeed_ = false;
+  std::string lineEnding_;
   std::string field_;
   int32_t row_ = 0;
   int32_t column_ = 0;
@@ -193,15 +202,20 @@ void readCsv(const std::string& path, const std::string& fileName, const std::st
   auto piece = std::make_unique<char[]>(kPieceSize);
   std::size_t got = std::fread(piece.get(), 1, kPieceSize, file.get());
   std::string_view first(piece.get(), got);
-  if (first.starts_with("\xEF\xBB\xBF")) first.remove_prefix(3);
+  TextForm form;
+  form.byteOrderMark = first.starts_with("\xEF\xBB\xBF");
+  if (form.byteOrderMark) first.remove_prefix(3);
+  form.separator = detectDelimiter(first);
   sink.beginSheet(sheetName, true);
-  CsvParser parser(fileName, sink, detectDelimiter(first));
+  CsvParser parser(fileName, sink, form.separator);
   parser.feed(first);
   while ((got = std::fread(piece.get(), 1, kPieceSize, file.get())) > 0)
     parser.feed(std::string_view(piece.get(), got));
   if (std::ferror(file.get())) failOpen(fileName, "the file cannot be read to its end");
   parser.finish();
   sink.endSheet();
+  if (!parser.lineEnding().empty()) form.lineEnding = parser.lineEnding();
+  sink.setTextForm(form);
 }
 
 }  // namespace gt::sheet

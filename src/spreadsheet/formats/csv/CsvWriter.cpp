@@ -16,8 +16,9 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void appendField(std::string& line, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+void appendField(std::string& line, std::string_view text, char separator) {
+  const char needsQuotes[] = {separator, '"', '\r', '\n', '\0'};
+  if (text.find_first_of(needsQuotes) == std::string_view::npos) {
     line.append(text);
     return;
   }
@@ -31,13 +32,15 @@ void appendField(std::string& line, std::string_view text) {
 
 }  // namespace
 
-void writeCsv(const Sheet& sheet, const std::string& path, const std::string& failurePrefix) {
+void writeCsv(const Sheet& sheet, const TextForm& form, const std::string& path,
+              const std::string& failurePrefix) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   auto fail = [&] {
     throw Failure(failurePrefix + "writing failed (" + std::strerror(errno) + ")");
   };
   if (!file) fail();
-  std::string line = "\xEF\xBB\xBF";
+  std::string line = form.byteOrderMark ? "\xEF\xBB\xBF" : "";
+  const char separator = form.separator;
   std::string text;
   const CellStore& cells = EngineInternals::cells(sheet);
   if (!cells.rows().empty()) {
@@ -45,15 +48,15 @@ void writeCsv(const Sheet& sheet, const std::string& path, const std::string& fa
     int32_t nextRow = 1;
     for (const CellStore::Row& row : cells.rows()) {
       for (; nextRow < row.number; ++nextRow)
-        line.append(static_cast<std::size_t>(lastColumn - 1), ',').append("\r\n");
+        line.append(static_cast<std::size_t>(lastColumn - 1), separator).append(form.lineEnding);
       int32_t nextColumn = 1;
       for (const CellRecord& cell : row.cells) {
-        for (; nextColumn <= cell.column; ++nextColumn) line += ',';
+        for (; nextColumn <= cell.column; ++nextColumn) line += separator;
         sheet.text(row.number, cell.column + 1, text);
-        appendField(line, text);
+        appendField(line, text, separator);
       }
-      for (; nextColumn < lastColumn; ++nextColumn) line += ',';
-      line += "\r\n";
+      for (; nextColumn < lastColumn; ++nextColumn) line += separator;
+      line += form.lineEnding;
       nextRow = row.number + 1;
       if (line.size() > 64 * 1024) {
         if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size()) fail();

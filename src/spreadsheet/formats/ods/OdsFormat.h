@@ -11,6 +11,7 @@ class OdsFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override;
   void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  std::string_view extensionRead(const FileProbe&) const override { return "ods"; }
 };
 
 }  // namespace gt::sheet

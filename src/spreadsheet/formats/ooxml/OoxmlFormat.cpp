@@ -3,7 +3,6 @@
 #include "spreadsheet/formats/ooxml/OoxmlPackage.h"
 #include "spreadsheet/formats/ooxml/OoxmlReader.h"
 #include "spreadsheet/formats/ooxml/XlsxWriter.h"
-#include "spreadsheet/io/TempFile.h"
 
 namespace gt::sheet {
 
@@ -22,11 +21,13 @@ bool OoxmlFormat::writes(std::string_view extension) const {
   return extension == "xlsx" || extension == "xlsm" || extension == "xltx" || extension == "xltm";
 }
 
-void OoxmlFormat::write(const Workbook& book, const std::string& target, std::string_view extension,
+std::string_view OoxmlFormat::extensionRead(const FileProbe&) const {
+  return "xlsx";
+}
+
+void OoxmlFormat::write(const Workbook& book, const std::string& file, std::string_view extension,
                         const std::string& failurePrefix) const {
-  TempFileBeside temp(target, failurePrefix);
-  writeXlsx(book, temp.path(), extension, failurePrefix);
-  temp.renameOver(target, failurePrefix);
+  writeXlsx(book, file, extension, failurePrefix);
 }
 
 }  // namespace gt::sheet

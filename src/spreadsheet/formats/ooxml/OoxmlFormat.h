@@ -11,8 +11,9 @@ class OoxmlFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override;
   void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  std::string_view extensionRead(const FileProbe& file) const override;
   bool writes(std::string_view extension) const override;
-  void write(const Workbook& book, const std::string& target, std::string_view extension,
+  void write(const Workbook& book, const std::string& file, std::string_view extension,
              const std::string& failurePrefix) const override;
 };
 

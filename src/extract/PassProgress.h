@@ -4,12 +4,10 @@
 
 namespace gt {
 
-// What a worksheet pass reads and writes of the main window.
-class PassWindow {
+// What a worksheet pass shows while it runs, and the events it lets run.
+class PassProgress {
  public:
-  virtual ~PassWindow() = default;
-  virtual bool separateFilesSelected() = 0;  // Option1
-  virtual bool combinedFileSelected() = 0;   // Option2
+  virtual ~PassProgress() = default;
   virtual void setProgressText(const std::string& text) = 0;
   virtual void refresh() = 0;
   // Lets pending window events run. May be called often; it decides itself

@@ -1,0 +1,166 @@
+#include "cli/BatchCommand.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "cli/InputFiles.h"
+#include "cli/Terminal.h"
+#include "cli/TerminalJob.h"
+#include "extract/RuleTable.h"
+#include "job/ExtractionJob.h"
+#include "job/Instance.h"
+#include "job/RuleParameter.h"
+#include "spreadsheet/Spreadsheet.h"
+
+namespace gt::cli {
+namespace {
+
+std::optional<Rule> ruleFrom(const std::string& rule) {
+  int index = -1;
+  const auto parsed = std::from_chars(rule.data(), rule.data() + rule.size(), index);
+  if (parsed.ec == std::errc() && parsed.ptr == rule.data() + rule.size()) return ruleAt(index);
+  return ruleByShortName(rule);
+}
+
+UsageError usageError(std::string message) {
+  return UsageError{std::move(message)};
+}
+
+// A rule that takes a parameter needs a usable --param: without one the job
+// could only save empty results.
+std::optional<UsageError> parameterProblem(Rule rule, const std::optional<std::string>& parameter) {
+  const int index = indexOf(rule);
+  const std::string name(ruleInfo(rule).shortName);
+  if (ruleInfo(rule).parameter == RuleParameterKind::None) return std::nullopt;
+  if (!parameter) {
+    return usageError("rule " + name + " needs --param (" + *unusableAnswer(index, "") + ")");
+  }
+  if (const auto problem = unusableAnswer(index, *parameter)) {
+    return usageError("--param '" + *parameter + "' cannot be used with rule " + name + ": " +
+                      *problem);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& arguments) {
+  BatchCommand command;
+  bool beside = false;
+  bool ruleGiven = false;
+  bool pathsOnly = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (pathsOnly || argument.empty() || argument[0] != '-' || argument == "-") {
+      command.paths_.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      pathsOnly = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") return HelpRequested{};
+    if (argument == "--combined") {
+      command.combined_ = true;
+      continue;
+    }
+    if (argument == "--beside") {
+      beside = true;
+      continue;
+    }
+    if (argument == "--trash") {
+      command.trash_ = true;
+      continue;
+    }
+    const bool takesValue = argument == "--rule" || argument == "--param" ||
+                            argument == "--out-dir" || argument == "--ext";
+    if (!takesValue) return usageError("unknown option " + argument);
+    if (i + 1 >= arguments.size()) return usageError(argument + " needs a value");
+    const std::string& value = arguments[++i];
+    if (argument == "--rule") {
+      const auto rule = ruleFrom(value);
+      if (!rule) return usageError("unknown rule " + value);
+      command.rule_ = *rule;
+      ruleGiven = true;
+    } else if (argument == "--param") {
+      command.parameter_ = value;
+    } else if (argument == "--out-dir") {
+      command.outputFolder_ = value;
+    } else {
+      command.extension_ = value;
+    }
+  }
+  if (!ruleGiven) return usageError("--rule is required");
+  if (beside == command.outputFolder_.has_value()) {
+    return usageError("give exactly one of --out-dir DIR and --beside");
+  }
+  if (command.paths_.empty()) return usageError("no PATH given");
+  if (auto problem = parameterProblem(command.rule_, command.parameter_)) return *problem;
+  return command;
+}
+
+int BatchCommand::execute() const {
+  Terminal terminal(stderr);
+  FailureCount failures;
+  TerminalReportSink reports(terminal, failures);
+
+  JobRequest request;
+  request.ruleIndex = indexOf(rule_);
+  request.combinedFile = combined_;
+  request.besideSource = !outputFolder_;
+  if (outputFolder_) request.outputFolder = absolutePath(*outputFolder_);
+  request.earlierResults = trash_ ? sheet::EarlierFile::MoveToTrash : sheet::EarlierFile::Overwrite;
+  request.files = collectInputFiles(paths_, extension_, reports);
+  if (request.files.empty()) {
+    terminal.printBlock("glyphtrawl-batch: no input file was found.");
+    return kFailureReported;
+  }
+
+  TerminalProgress progress(terminal);
+  TerminalDialogs dialogs(parameter_, terminal, failures);
+  sheet::EngineFactory engine;
+  ExtractionJob job(
+      JobServices{progress, dialogs, reports, engine, [] { return sheet::isExcelRunning(); }});
+  job.onResultSaved([](const std::string& path) {
+    std::fputs(path.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  });
+  job.run(request);
+  terminal.clearProgress();
+  return failures.count() == 0 ? kAllSaved : kFailureReported;
+}
+
+std::string helpText() {
+  std::string text = kUsage;
+  text +=
+      "\n"
+      "Extracts characters from the displayed text of every used cell of every worksheet\n"
+      "of the given workbooks, by one rule, into result workbooks.\n"
+      "\n"
+      "  --rule RULE      the rule, by index 0..10 or by name:\n";
+  for (int index = 0; index < kRuleCount; ++index) {
+    const RuleInfo& rule = kRuleTable[static_cast<std::size_t>(index)];
+    text += "                     " + std::to_string(index) + (index < 10 ? "  " : " ") +
+            std::string(rule.shortName) + "  (" + std::string(rule.caption) + ")\n";
+  }
+  text +=
+      "  --param TEXT     the answer to the rule's prompt: the text for rules 4 to 6, a\n"
+      "                   whole number from 1 to 32767 for rules 7 to 10\n"
+      "  --combined       one combined result workbook instead of one per file\n"
+      "  --out-dir DIR    save the results into DIR\n"
+      "  --beside         save each result beside its input file\n"
+      "  --ext EXT        in a folder PATH, take the files ending in .EXT (default: all)\n"
+      "  --trash          move an earlier result that a new one replaces to the trash\n"
+      "  PATH             a workbook file, or a folder scanned with all its subfolders\n"
+      "\n"
+      "A result is written beside its target and replaces an earlier file of that name\n"
+      "only once complete; an input or a result of the same run is never overwritten\n"
+      "(the new result is named \"NAME (2).EXT\" instead). Each saved result's path goes\n"
+      "to standard output, one per line; each failure report goes to standard error.\n"
+      "Exit status: 0 when everything was saved, 1 when a failure was reported, 2 for a\n"
+      "usage error (nothing is read or written then).\n";
+  return text;
+}
+
+}  // namespace gt::cli

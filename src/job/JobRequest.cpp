@@ -1,0 +1,20 @@
+#include "job/JobRequest.h"
+
+namespace gt {
+
+JobRequest JobRequest::fromWindow(JobWindow& window, sheet::EarlierFile earlierResults) {
+  JobRequest request;
+  request.ruleIndex = window.ruleIndex();
+  request.combinedFile = window.combinedFileSelected() && !window.separateFilesSelected();
+  request.besideSource = !window.saveToFolderSelected();
+  request.outputFolder = window.outputFolderText();
+  const int count = window.fileCount();
+  request.files.reserve(count > 0 ? static_cast<std::size_t>(count) : 0U);
+  for (int position = 1; position <= count; ++position) {
+    request.files.push_back(window.fileText(position));
+  }
+  request.earlierResults = earlierResults;
+  return request;
+}
+
+}  // namespace gt

@@ -1,0 +1,34 @@
+#pragma once
+
+// Everything a job works from, taken once when it starts: a change in the
+// window while the job runs waits for the next job, so one job never mixes
+// two modes.
+
+#include <string>
+#include <vector>
+
+#include "job/JobWindow.h"
+#include "spreadsheet/io/EarlierFile.h"
+
+namespace gt {
+
+struct JobRequest {
+  // The rule list's index, 0 to 10; any other value runs no rule.
+  int ruleIndex = -1;
+  // One combined result workbook, or one result workbook per listed file.
+  bool combinedFile = false;
+  // Results beside each listed file (beside the first one for the combined
+  // file), or into outputFolder.
+  bool besideSource = true;
+  std::string outputFolder;
+  std::vector<std::string> files;
+  // What becomes of an earlier result that a new one replaces.
+  sheet::EarlierFile earlierResults = sheet::EarlierFile::Overwrite;
+
+  // The options as the window shows them. Separate files unless only the
+  // combined file is selected; into the folder only when it is selected,
+  // since without a folder no name can be formed.
+  static JobRequest fromWindow(JobWindow& window, sheet::EarlierFile earlierResults);
+};
+
+}  // namespace gt

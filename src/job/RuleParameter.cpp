@@ -1,0 +1,76 @@
+#include "job/RuleParameter.h"
+
+#include <array>
+#include <exception>
+
+#include "extract/RuleTable.h"
+#include "job/AnswerConversion.h"
+
+namespace gt {
+namespace {
+
+constexpr int kFirstPromptedRule = 4;
+
+// The prompts of the rules 4 to 10, in index order.
+constexpr std::array<std::string_view, 7> kPrompts{
+    "Enter text or characters to extract: ", "Enter text or characters to extract: ",
+    "Enter text or characters to extract: ", "Enter number of first characters: ",
+    "Enter number of last characters: ",     "Enter numeric position of character: ",
+    "Enter numeric position of character: ",
+};
+
+constexpr std::string_view kNeedsText = "Enter at least one character.";
+constexpr std::string_view kNeedsCount = "Enter a whole number from 1 to 32767.";
+
+RuleParameterKind kindOf(int ruleIndex) {
+  if (ruleIndex < 0 || ruleIndex >= kRuleCount) return RuleParameterKind::None;
+  return kRuleTable[static_cast<std::size_t>(ruleIndex)].parameter;
+}
+
+std::optional<std::int16_t> countFrom(std::string_view answer) {
+  try {
+    const std::int16_t count = answerAsInt16(answer);
+    if (count >= 1) return count;
+  } catch (const std::exception&) {
+    // Not a number as a whole, or beyond 16 bits: unusable.
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view parameterPrompt(int ruleIndex) {
+  if (kindOf(ruleIndex) == RuleParameterKind::None) return {};
+  return kPrompts[static_cast<std::size_t>(ruleIndex - kFirstPromptedRule)];
+}
+
+std::optional<std::string> unusableAnswer(int ruleIndex, std::string_view answer) {
+  switch (kindOf(ruleIndex)) {
+    case RuleParameterKind::Text:
+      if (answer.empty()) return std::string(kNeedsText);
+      break;
+    case RuleParameterKind::Position:
+      if (!countFrom(answer)) return std::string(kNeedsCount);
+      break;
+    case RuleParameterKind::None:
+      break;
+  }
+  return std::nullopt;
+}
+
+RuleParameter parameterFromAnswer(int ruleIndex, std::string_view answer) {
+  RuleParameter parameter;
+  switch (kindOf(ruleIndex)) {
+    case RuleParameterKind::Text:
+      parameter.text = answer;
+      break;
+    case RuleParameterKind::Position:
+      parameter.count = countFrom(answer).value_or(0);
+      break;
+    case RuleParameterKind::None:
+      break;
+  }
+  return parameter;
+}
+
+}  // namespace gt
