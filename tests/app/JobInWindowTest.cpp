@@ -1,7 +1,9 @@
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -126,6 +128,100 @@ TEST_F(JobInWindowTest, MissingOutputFolderIsRefusedWithItsMessage) {
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(dialogs.boxes[0].text, "Folder does not exist. Please select another folder.");
   EXPECT_TRUE(QDir(temp.filePath("out")).isEmpty());
+}
+
+// The window's answer to the parameter prompt is checked before anything is
+// touched: Cancel ends the job silently, an answer that cannot work ends it
+// with one message that says what is allowed. No "Done." either way.
+TEST_F(JobInWindowTest, AnUnusableOrCancelledAnswerEndsTheJobBeforeAnyFile) {
+  const struct {
+    const char* label;
+    int rule;
+    std::optional<std::string> answer;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"cancelled count", 7, std::nullopt, {}},
+      {"cancelled text", 5, std::nullopt, {}},
+      {"count zero", 8, "0", {"Enter a whole number from 1 to 32767."}},
+      {"count below one half", 7, "0.4", {"Enter a whole number from 1 to 32767."}},
+      {"count with text", 9, "12abc", {"Enter a whole number from 1 to 32767."}},
+      {"empty text", 4, "", {"Enter at least one character."}},
+  };
+  start();
+  dropOnList(inputs);
+  const QString out = temp.filePath("out");
+  chooseNumbersIntoFolder(controls(), out);
+  const std::string earlier = (out + "/alpha_Extracted.xlsx").toStdString();
+  gt::sheet::Application application;
+  application.add().saveAs(earlier);
+  const QByteArray before = [&] {
+    QFile file(QString::fromStdString(earlier));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+  }();
+  for (const auto& c : cases) {
+    dialogs.boxes.clear();
+    dialogs.prompts.clear();
+    dialogs.inputAnswers.clear();
+    if (c.answer) dialogs.inputAnswers.push_back(*c.answer);
+    controls().Combo1->setCurrentIndex(c.rule);
+    controls().PushButton7->click();
+    EXPECT_EQ(dialogs.prompts.size(), 1u) << c.label;
+    std::vector<std::string> shown;
+    for (const auto& box : dialogs.boxes) shown.push_back(box.text);
+    EXPECT_EQ(shown, c.messages) << c.label;
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"alpha_Extracted.xlsx"})
+        << c.label;
+    QFile file(QString::fromStdString(earlier));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << c.label;
+    EXPECT_FALSE(form->isBusy()) << c.label;
+    EXPECT_FALSE(form->job().isRunning()) << c.label;
+  }
+}
+
+// An earlier result that the window's job replaces goes to the desktop's
+// trash, where the file manager can bring it back.
+TEST_F(JobInWindowTest, AReplacedResultIsFoundInTheTrash) {
+  // A home of its own, on the same disk as the results, so that the trash
+  // used is the one in it.
+  const QString home = temp.filePath("home");
+  ASSERT_TRUE(QDir(home).mkpath(".local/share"));
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
+
+  start();
+  dropOnList({inputs[0]});
+  const QString out = temp.filePath("out");
+  chooseNumbersIntoFolder(controls(), out);
+  QFile earlier(out + "/alpha_Extracted.xlsx");
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("yesterday's result");
+  earlier.close();
+
+  controls().PushButton7->click();
+  qputenv("HOME", oldHome);
+  if (oldDataHome.isNull()) {
+    qunsetenv("XDG_DATA_HOME");
+  } else {
+    qputenv("XDG_DATA_HOME", oldDataHome);
+  }
+
+  EXPECT_TRUE(reportBoxes().empty());
+  EXPECT_EQ(firstCellOfResult((out + "/alpha_Extracted.xlsx").toStdString()), "123");
+  QStringList trashed;
+  QDirIterator found(home, {"alpha_Extracted.xlsx*"}, QDir::Files | QDir::Hidden,
+                     QDirIterator::Subdirectories);
+  while (found.hasNext()) {
+    const QString next = found.next();
+    if (next.contains("/Trash/files/")) trashed << next;
+  }
+  ASSERT_EQ(trashed.size(), 1) << trashed.join(", ").toStdString();
+  QFile kept(trashed[0]);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "yesterday's result");
 }
 
 TEST(ProgressCaption, PercentSignsAreShownAsTyped) {

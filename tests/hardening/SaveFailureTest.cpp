@@ -126,9 +126,9 @@ TEST_P(BatchSave, ReportsEveryUnsavedResult) {
   mkdir(folder.c_str(), 0755);
   SaveObstacle first(obstacle, folder, folder + "/first_Extracted.csv");
   SaveObstacle last(obstacle, folder, folder + "/last_Extracted.xlsx");
-  // Where deletion is impossible too (a read-only disk), an older result
-  // survives the whole job; elsewhere the job removes it before it starts.
-  const std::string oldResult = obstacle == Obstacle::ReadOnlyFolder ? "old result" : "";
+  // An older result survives the whole job: nothing is deleted before its
+  // replacement exists.
+  const std::string oldResult = "old result";
   std::string problem = obstacle == Obstacle::OutputIsFolder ? last.build("") : "";
   if (problem.empty()) problem = first.build(oldResult);
   if (!problem.empty()) GTEST_SKIP() << problem;

@@ -495,21 +495,30 @@ TEST_F(Job, AFailedSaveIsReportedNamingTheFolder) {
 // Where the desktop has a trash, an earlier result that a job replaces goes
 // there, so a mistaken run can be undone.
 TEST_F(Job, AReplacedResultCanGoToTheTrash) {
-  TemporaryFolder home;
-  const char* oldDataHome = std::getenv("XDG_DATA_HOME");
-  const std::string restore = oldDataHome ? oldDataHome : "";
-  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  // A home of its own on the results' disk, so that its trash is the one used.
+  const fs::path home = out.path().parent_path() / (out.path().filename().string() + "-home");
+  fs::create_directories(home / ".local/share");
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
   const std::string earlier = out / "A_Extracted.xlsx";
   std::ofstream(earlier) << "earlier result";
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
   start(sheet::EarlierFile::MoveToTrash);
-  if (oldDataHome) {
-    setenv("XDG_DATA_HOME", restore.c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_HOME");
-  }
+  setenv("HOME", oldHome.c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+
   EXPECT_EQ(readWorkbook(earlier), (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
-  EXPECT_EQ(fileBytes(home.path() / "Trash/files/A_Extracted.xlsx"), "earlier result");
+  std::vector<fs::path> trashed;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    if (entry.path().filename().string().starts_with("A_Extracted.xlsx") &&
+        entry.path().parent_path().filename() == "files") {
+      trashed.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(trashed.size(), 1U);
+  EXPECT_EQ(fileBytes(trashed[0]), "earlier result");
+  fs::remove_all(home);
 }
 
 // The user acts while the job lets events run: a second click is ignored, and

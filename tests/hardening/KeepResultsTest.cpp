@@ -1,0 +1,307 @@
+// Runs of glyphtrawl-batch that once lost a user's data or reported a
+// failure as success. Each row builds its files, runs the real program, and
+// checks that exactly the expected files changed: every input and every
+// earlier result that should stay is byte for byte (and permission for
+// permission) as it was, every new result is complete, and the exit status and
+// message say what happened.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BatchRun.h"
+#include "FolderSnapshot.h"
+#include "HostileFiles.h"
+#include "core/TempDir.h"
+#include "spreadsheet/Spreadsheet.h"
+
+namespace gt::hardening {
+namespace {
+
+// The folders of one row: in/ for inputs, out/ for results.
+struct Tree {
+  TempDir root{"glyphtrawl-keep"};
+  std::string in = root.file("in");
+  std::string out = root.file("out");
+
+  Tree() {
+    mkdir(in.c_str(), 0755);
+    mkdir(out.c_str(), 0755);
+  }
+  std::string input(const std::string& name) const { return in + "/" + name; }
+  std::string output(const std::string& name) const { return out + "/" + name; }
+};
+
+// A workbook of one sheet "Data" with one text in A1.
+void writeBook(const std::string& path, const std::string& a1) {
+  sheet::Application engine;
+  sheet::Workbook& book = engine.add();
+  book.sheet(1).setName("Data");
+  book.sheet(1).setValue(1, 1, a1);
+  book.saveAs(path);
+}
+
+// The texts of every sheet of a saved result, as "Sheet!A1=text" lines.
+std::vector<std::string> resultTexts(const std::string& path) {
+  sheet::Application engine;
+  sheet::Workbook& book = engine.open(path);
+  std::vector<std::string> texts;
+  for (int position = 1; position <= book.sheetCount(); ++position) {
+    sheet::Sheet& sheet = book.sheet(position);
+    for (int row = 1; row <= sheet.lastRow(); ++row) {
+      for (int column = 1; column <= sheet.lastColumn(); ++column) {
+        const std::string text = sheet.text(row, column);
+        if (!text.empty()) {
+          texts.push_back(sheet.name() + "!" + std::to_string(row) + "," + std::to_string(column) +
+                          "=" + text);
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+// An .xlsb-shaped package: LibreOffice is the only reader of it.
+void writeXlsb(const std::string& path) {
+  ZipParts parts;
+  parts["[Content_Types].xml"] =
+      R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)";
+  parts["_rels/.rels"] =
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.bin"/></Relationships>)";
+  parts["xl/workbook.bin"] = std::string("\x83\x01\x00", 3);
+  writeZip(path, parts);
+}
+
+struct Expected {
+  int exitStatus = 0;            // -1: the run was killed
+  std::vector<std::string> out;  // the printed result paths, relative to the tree's root
+  std::vector<std::string> errFragments;
+  // Files of in/ and out/ (relative to the root) that may change or appear,
+  // each with the texts it must hold ("" for "do not look inside").
+  std::map<std::string, std::vector<std::string>> results;
+};
+
+struct Row {
+  const char* name;
+  // Builds the files and returns the call.
+  std::function<BatchCall(Tree&)> setUp;
+  Expected expected;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
+
+std::vector<std::string> relativeLines(const std::string& text, const std::string& root) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    if (line.rfind(root + "/", 0) == 0) line = line.substr(root.size() + 1);
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+BatchCall call(std::vector<std::string> arguments) {
+  BatchCall made;
+  made.arguments = std::move(arguments);
+  made.timeLimit = std::chrono::seconds(120);
+  return made;
+}
+
+const Row kRows[] = {
+    {"CountZeroTouchesNothing",
+     [](Tree& t) {
+       writeBook(t.input("Book.xlsx"), "ABCDEF");
+       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
+       return call({"--rule", "first", "--param", "0", "--out-dir", t.out, t.input("Book.xlsx")});
+     },
+     {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
+    {"CountAbcTouchesNothing",
+     [](Tree& t) {
+       writeBook(t.input("Book.xlsx"), "ABCDEF");
+       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
+       return call({"--rule", "7", "--param", "abc", "--out-dir", t.out, t.input("Book.xlsx")});
+     },
+     {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
+    {"CountBelowOneHalfTouchesNothing",
+     [](Tree& t) {
+       writeBook(t.input("Book.xlsx"), "ABCDEF");
+       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
+       return call({"--rule", "first", "--param", "0.4", "--out-dir", t.out, t.input("Book.xlsx")});
+     },
+     {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
+    {"MissingParamTouchesNothing",
+     [](Tree& t) {
+       writeBook(t.input("Book.xlsx"), "ABCDEF");
+       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
+       return call({"--rule", "after-text", "--out-dir", t.out, t.input("Book.xlsx")});
+     },
+     {2, {}, {"needs --param"}, {}}},
+    {"SameNameFromTwoFoldersKeepsBothResults",
+     [](Tree& t) {
+       mkdir(t.input("jan").c_str(), 0755);
+       mkdir(t.input("feb").c_str(), 0755);
+       writeBook(t.input("jan/Book.xlsx"), "j1");
+       writeBook(t.input("feb/Book.xlsx"), "f2");
+       return call({"--rule", "numbers", "--out-dir", t.out, t.input("jan/Book.xlsx"),
+                    t.input("feb/Book.xlsx")});
+     },
+     {0,
+      {"out/Book_Extracted.xlsx", "out/Book_Extracted (2).xlsx"},
+      {},
+      {{"out/Book_Extracted.xlsx", {"Data!1,1=1"}},
+       {"out/Book_Extracted (2).xlsx", {"Data!1,1=2"}}}}},
+    {"UnreadableInputKeepsItsEarlierResult",
+     [](Tree& t) {
+       writeFile(t.input("Broken.xlsx"), "not a workbook");
+       writeFile(t.output("Broken_Extracted.xlsx"), "yesterday's result");
+       return call({"--rule", "numbers", "--out-dir", t.out, t.input("Broken.xlsx")});
+     },
+     {1, {}, {"Cannot open 'Broken.xlsx'"}, {}}},
+    {"UnreadableInputKeepsTheEarlierCombinedResult",
+     [](Tree& t) {
+       writeBook(t.input("Good.xlsx"), "g1");
+       writeFile(t.input("Broken.xlsx"), "not a workbook");
+       writeFile(t.output("combined.xlsx"), "yesterday's result");
+       return call({"--rule", "numbers", "--combined", "--out-dir", t.out, t.input("Good.xlsx"),
+                    t.input("Broken.xlsx")});
+     },
+     {1, {}, {"Cannot open 'Broken.xlsx'", "The combined result was not saved"}, {}}},
+    {"KilledMidwayKeepsTheEarlierResultOfTheFileInHand",
+     [](Tree& t) {
+       writeBook(t.input("A.xlsx"), "a1");
+       writeXlsb(t.input("B.xlsb"));
+       writeFile(t.output("A_Extracted.xlsx"), "yesterday's result");
+       writeFile(t.output("B_Extracted.xlsb"), "yesterday's result");
+       // A converter that never finishes: the run is killed while it waits,
+       // and the converter ends with it.
+       const std::string fake = t.root.file("soffice");
+       writeFile(fake, "#!/bin/sh\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.1; done\n");
+       chmod(fake.c_str(), 0755);
+       BatchCall made =
+           call({"--rule", "numbers", "--out-dir", t.out, t.input("A.xlsx"), t.input("B.xlsb")});
+       made.environment = {{"GLYPHTRAWL_SOFFICE", fake}, {"GLYPHTRAWL_SOFFICE_TIMEOUT", "600"}};
+       made.timeLimit = std::chrono::seconds(5);
+       return made;
+     },
+     {-1, {"out/A_Extracted.xlsx"}, {}, {{"out/A_Extracted.xlsx", {"Data!1,1=1"}}}}},
+    {"CombinedResultOfACsvFirstFileKeepsEverySheet",
+     [](Tree& t) {
+       writeFile(t.input("first.csv"), "a1,b2\n");
+       writeBook(t.input("Book.xlsx"), "c3");
+       writeFile(t.output("combined.csv"), "yesterday's result");
+       return call({"--rule", "numbers", "--combined", "--out-dir", t.out, t.input("first.csv"),
+                    t.input("Book.xlsx")});
+     },
+     {0,
+      {"out/combined.xlsx"},
+      {"saved as combined.xlsx"},
+      {{"out/combined.xlsx", {"Book_Data!1,1=3", "first_first!1,1=1", "first_first!1,2=2"}}}}},
+    {"AResultNeverReplacesALaterInput",
+     [](Tree& t) {
+       writeBook(t.input("Book.xlsx"), "b1");
+       writeBook(t.input("Book_Extracted.xlsx"), "e2");
+       return call(
+           {"--rule", "numbers", "--beside", t.input("Book.xlsx"), t.input("Book_Extracted.xlsx")});
+     },
+     {0,
+      {"in/Book_Extracted (2).xlsx", "in/Book_Extracted_Extracted.xlsx"},
+      {},
+      {{"in/Book_Extracted (2).xlsx", {"Data!1,1=1"}},
+       {"in/Book_Extracted_Extracted.xlsx", {"Data!1,1=2"}}}}},
+    {"ANameWithoutExtensionTakesItsFormatsOne",
+     [](Tree& t) {
+       mkdir(t.input("v1.2").c_str(), 0755);
+       writeBook(t.input("v1.2/noext.xlsx"), "n1");
+       rename(t.input("v1.2/noext.xlsx").c_str(), t.input("v1.2/noext").c_str());
+       return call({"--rule", "numbers", "--beside", t.input("v1.2/noext")});
+     },
+     {0, {"in/v1.2/noext_Extracted.xlsx"}, {}, {{"in/v1.2/noext_Extracted.xlsx", {"Data!1,1=1"}}}}},
+    {"AWriteProtectedFolderStaysSoAndKeepsItsFiles",
+     [](Tree& t) {
+       writeBook(t.input("Book.xlsx"), "b1");
+       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
+       chmod(t.out.c_str(), 0555);
+       chmod(t.root.path().c_str(), 0755);
+       chmod(t.in.c_str(), 0755);
+       chmod(t.input("Book.xlsx").c_str(), 0644);
+       BatchCall made = call({"--rule", "numbers", "--out-dir", t.out, t.input("Book.xlsx")});
+       // Root writes into any folder: the program runs as "nobody" then.
+       made.asNobody = geteuid() == 0;
+       return made;
+     },
+     {1, {}, {"takes no new file"}, {}}},
+};
+
+class KeepResults : public testing::TestWithParam<Row> {};
+
+TEST_P(KeepResults, OnlyTheExpectedFilesChange) {
+  const Row& row = GetParam();
+  Tree tree;
+  const BatchCall made = row.setUp(tree);
+  const FolderSnapshot before = snapshotOf(tree.root.path());
+  struct stat outBefore {};
+  stat(tree.out.c_str(), &outBefore);
+
+  const BatchOutcome run = runBatch(made);
+
+  const Expected& expected = row.expected;
+  if (expected.exitStatus == -1) {
+    EXPECT_TRUE(run.timedOut) << "the run ended by itself: " << run.err;
+  } else {
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, expected.exitStatus) << run.err;
+  }
+  std::vector<std::string> printed = relativeLines(run.out, tree.root.path());
+  EXPECT_EQ(printed, expected.out);
+  for (const std::string& fragment : expected.errFragments) {
+    EXPECT_NE(run.err.find(fragment), std::string::npos) << fragment << " in:\n" << run.err;
+  }
+  struct stat outAfter {};
+  stat(tree.out.c_str(), &outAfter);
+  EXPECT_EQ(outAfter.st_mode, outBefore.st_mode) << "the output folder's rights changed";
+
+  FolderSnapshot after = snapshotOf(tree.root.path());
+  for (const auto& [name, texts] : expected.results) {
+    ASSERT_EQ(after.count(name), 1U) << name << " was not saved";
+    if (!texts.empty()) EXPECT_EQ(resultTexts(tree.root.file(name)), texts) << name;
+    after.erase(name);
+  }
+  FolderSnapshot unchanged = before;
+  for (const auto& [name, texts] : expected.results) unchanged.erase(name);
+  // A run that is killed may leave its hidden temporary file, which never
+  // looks like a result.
+  std::erase_if(after, [&](const auto& entry) {
+    return expected.exitStatus == -1 && entry.first.find(".glyphtrawl-") != std::string::npos;
+  });
+  EXPECT_EQ(after, unchanged) << "a file changed that should have stayed as it was";
+  chmod(tree.out.c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, KeepResults, testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A CSV result is written as its input was: no byte order mark when it had
+// none, its separator and its line ends.
+TEST(KeepResultsText, ACsvResultKeepsItsInputsBytesForm) {
+  Tree tree;
+  writeFile(tree.input("list.csv"), "Name;Code\nAnn;A-1\n");
+  const BatchOutcome run =
+      runBatch(call({"--rule", "alphanumeric", "--out-dir", tree.out, tree.input("list.csv")}));
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(readFile(tree.output("list_Extracted.csv")), "Name;Code\nAnn;A1\n");
+}
+
+}  // namespace
+}  // namespace gt::hardening
