@@ -17,8 +17,10 @@
 #include "app/WindowAdapter.h"
 #include "core/ApplicationTitle.h"
 #include "core/PathHelpers.h"
+#include "core/StoredChoices.h"
 #include "filelist/FileListHandlers.h"
 #include "job/ExtractionJob.h"
+#include "job/JobOptions.h"
 #include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::app {
@@ -88,7 +90,9 @@ Form1::Form1(Form1Services services, QWidget* parent)
       title_(applicationTitle()),
       handPointer_(Qt::PointingHandCursor) {
   buildControls();
+  stored_ = std::make_unique<StoredChoices>(services_.settings);
   window_ = std::make_unique<WindowAdapter>(*this);
+  options_ = std::make_unique<JobOptions>(*window_, *stored_, services_.dialogs, services_.reports);
   listView_ = std::make_unique<ListWidgetAdapter>(*controls_.ListView1);
   fileList_ = std::make_unique<FileListHandlers>(
       FileListHandlers::Seams{*listView_, *window_, services_.dialogs, services_.reports,
@@ -148,22 +152,23 @@ void Form1::buildControls() {
 
 void Form1::connectHandlers() {
   const Form1Controls& c = controls_;
-  connect(c.Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
-  // A choice made by the user or by the load both count as the button's click.
-  connect(c.Option1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option1_Click();
+  JobOptions& options = *options_;
+  connect(c.Combo1, &QComboBox::currentIndexChanged, this, [&options] { options.ruleChosen(); });
+  connect(c.Option1, &QRadioButton::toggled, this, [&options](bool on) {
+    if (on) options.outputModeChosen(JobOption::SeparateFiles);
   });
-  connect(c.Option2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option2_Click();
+  connect(c.Option2, &QRadioButton::toggled, this, [&options](bool on) {
+    if (on) options.outputModeChosen(JobOption::CombinedFile);
   });
-  connect(c.Option3, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) SaveOption_Click();
+  connect(c.Option3, &QRadioButton::toggled, this, [&options](bool on) {
+    if (on) options.savePlaceChosen();
   });
-  connect(c.Option4, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) SaveOption_Click();
+  connect(c.Option4, &QRadioButton::toggled, this, [&options](bool on) {
+    if (on) options.savePlaceChosen();
   });
-  connect(c.Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-  connect(c.PushButton4, &QPushButton::clicked, this, [this] { PushButton4_Click(); });
+  connect(c.Text1, &QLineEdit::textChanged, this, [&options] { options.folderTextChanged(); });
+  connect(c.PushButton4, &QPushButton::clicked, this,
+          [&options] { options.browseForOutputFolder(); });
   connect(c.PushButton7, &QPushButton::clicked, this,
           [this] { runLongWork([this] { PushButton7_Click(); }); });
 }
@@ -237,6 +242,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 // mistaken run can be undone from the file manager.
 void Form1::PushButton7_Click() {
   if (job_->isRunning()) return;
+  options_->reportRefusedWritesAgain();
   job_->run(JobRequest::fromWindow(*window_, sheet::EarlierFile::MoveToTrash));
 }
 
@@ -254,12 +260,6 @@ std::string Form1::pathBesideProgram(std::string_view name) const {
   path += kNativeSeparator;
   path += name;
   return path;
-}
-
-void Form1::reportHandlerFailures(std::string_view procedure, const std::function<void()>& steps) {
-  ErrorTrap trap(services_.reports,
-                 "in Glyphtrawl2021/08/31.Form1." + std::string(procedure) + " ");
-  trap.step(100, steps);
 }
 
 }  // namespace gt::app

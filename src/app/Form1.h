@@ -23,6 +23,8 @@ class QTreeWidget;
 namespace gt {
 class ExtractionJob;
 class FileListHandlers;
+class JobOptions;
+class StoredChoices;
 }  // namespace gt
 
 namespace gt::app {
@@ -90,13 +92,7 @@ class Form1 : public QWidget {
   // The image that the hand pointer shows.
   const QCursor& handPointer() const { return handPointer_; }
 
-  // The handlers of the job options.
-  void Combo1_Click();
-  void Option1_Click();
-  void Option2_Click();
-  void SaveOption_Click();  // Option3 or Option4 chosen
-  void Text1_Change();
-  void PushButton4_Click();
+  // "Start Extracting".
   void PushButton7_Click();
 
   // True while a handler that lets events run in between its steps is running.
@@ -117,28 +113,26 @@ class Form1 : public QWidget {
 
   void ApplySkin();
   void loadHandPointer(const std::string& path);
-  void restoreOptions(ErrorTrap& trap);
   bool checkExcelInstance();
   void buildSampleSnapshot();
 
   std::string pathBesideProgram(std::string_view name) const;
-  void setOptionQuietly(QRadioButton* option, bool selected);
-  void reportHandlerFailures(std::string_view procedure, const std::function<void()>& steps);
 
   Form1Services services_;
   Form1Controls controls_;
   std::string title_;
-  std::string lastFolderDot_;
   QCursor handPointer_;
   int longWorkDepth_ = 0;
+  std::unique_ptr<StoredChoices> stored_;
   std::unique_ptr<WindowAdapter> window_;
+  std::unique_ptr<JobOptions> options_;
   std::unique_ptr<ListWidgetAdapter> listView_;
   std::unique_ptr<FileListHandlers> fileList_;
   std::unique_ptr<ExtractionJob> job_;
 };
 
-// The desktop folder followed by the separator; throws gt::Failure when the
-// desktop has no location.
+// The default output folder, followed by the separator: the desktop folder
+// when there is one, else the home folder.
 std::string GetDesktopFolder();
 
 }  // namespace gt::app

@@ -1,6 +1,7 @@
 // Start-up of the main window: everything that happens before it is shown.
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
@@ -13,21 +14,21 @@
 #include "app/Form1.h"
 #include "app/Layout.h"
 #include "app/PointerImage.h"
-#include "app/StoredValues.h"
 #include "app/WindowAdapter.h"
 #include "core/ApplicationTitle.h"
 #include "core/BuildConfig.h"
 #include "core/Failure.h"
+#include "core/Locators.h"
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
 #include "filelist/SampleFiles.h"
 #include "job/Instance.h"
+#include "job/JobOptions.h"
 
 namespace gt::app {
 
 namespace {
 
-constexpr char kLoadLocator[] = "in Glyphtrawl2021/08/31.Form1.Form_Load ";
 constexpr int kListColumnWidthTwips = 7000;
 constexpr int kHomePageNumber = 7;
 
@@ -37,14 +38,18 @@ QString fromView(std::string_view text) {
 
 }  // namespace
 
+// Many Linux installations have no desktop folder: a default output folder
+// that does not exist would fail a new user's first job.
 std::string GetDesktopFolder() {
-  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  if (desktop.isEmpty()) throw Failure("The desktop folder has no location on this system.");
-  return desktop.toStdString() + kNativeSeparator;
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  std::string path = folder.toStdString();
+  if (path.empty() || path.back() != kNativeSeparator) path += kNativeSeparator;
+  return path;
 }
 
 bool Form1::Form_Load() {
-  ErrorTrap trap(services_.reports, kLoadLocator);
+  ErrorTrap trap(services_.reports, locators::locatorOf(locators::kStartUp));
   trap.step(100, [&] { ApplySkin(); });
 
   const std::string handImage = pathBesideProgram("HAND-M.CUR");
@@ -88,62 +93,11 @@ bool Form1::Form_Load() {
   rules->setCurrentIndex(-1);
   rules->blockSignals(wasBlocked);
 
-  restoreOptions(trap);
-
-  if (trap.test(170, [&] { return controls_.Option3->isChecked(); })) {
-    trap.step(172, [&] { controls_.Frame6->setEnabled(true); });
-  } else {
-    trap.step(174, [&] { controls_.Frame6->setEnabled(false); });
-  }
+  options_->restore(trap, GetDesktopFolder());
 
   bool canGoOn = true;
   trap.step(176, [&] { canGoOn = checkExcelInstance(); });
   return canGoOn;
-}
-
-// Each restored control raises its own click or change, which writes its key
-// back, so after the first start the store holds every one of them.
-void Form1::restoreOptions(ErrorTrap& trap) {
-  SettingsStore& store = services_.settings;
-  trap.step(158, [&] {
-    const int index = storedInteger16(store.read("Combo1", 0));
-    if (index < -1 || index >= controls_.Combo1->count()) {
-      throw Failure("Invalid property value", 380);
-    }
-    const bool wasBlocked = controls_.Combo1->blockSignals(true);
-    controls_.Combo1->setCurrentIndex(index);
-    controls_.Combo1->blockSignals(wasBlocked);
-    Combo1_Click();
-  });
-  trap.step(160, [&] {
-    const bool selected = storedNumber(store.read("Option1", 1)) == 1.0;
-    setOptionQuietly(controls_.Option1, selected);
-    if (selected) Option1_Click();
-  });
-  trap.step(162, [&] {
-    const bool selected = storedNumber(store.read("Option2", 0)) == 1.0;
-    setOptionQuietly(controls_.Option2, selected);
-    if (selected) Option2_Click();
-  });
-  trap.step(164, [&] {
-    const std::string desktop = GetDesktopFolder();
-    controls_.Text1->setText(QString::fromStdString(store.read("Output Folder", desktop)));
-  });
-  trap.step(166,
-            [&] { setOptionQuietly(controls_.Option3, storedTruth(store.read("Option3", 1))); });
-  trap.step(168,
-            [&] { setOptionQuietly(controls_.Option4, storedTruth(store.read("Option4", 0))); });
-}
-
-// Sets an option button without raising its click. A button is cleared even
-// when it is the selected one of its group, so a store that selects neither
-// of the two shows neither.
-void Form1::setOptionQuietly(QRadioButton* option, bool selected) {
-  const bool wasBlocked = option->blockSignals(true);
-  option->setAutoExclusive(selected);
-  option->setChecked(selected);
-  option->setAutoExclusive(true);
-  option->blockSignals(wasBlocked);
 }
 
 // There is no skin framework here: a skin file beside the program only gives

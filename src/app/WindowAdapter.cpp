@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -20,14 +21,6 @@ WindowAdapter::WindowAdapter(Form1& form) : form_(form) {
   sinceEvents_.start();
 }
 
-bool WindowAdapter::separateFilesSelected() {
-  return form_.controls().Option1->isChecked();
-}
-
-bool WindowAdapter::combinedFileSelected() {
-  return form_.controls().Option2->isChecked();
-}
-
 void WindowAdapter::setProgressText(const std::string& text) {
   form_.controls().ProgressBar1->setFormat(progressBarFormat(text));
 }
@@ -42,27 +35,69 @@ void WindowAdapter::processEvents() {
   sinceEvents_.restart();
 }
 
-int WindowAdapter::ruleIndex() {
+int WindowAdapter::ruleIndex() const {
   return form_.controls().Combo1->currentIndex();
 }
 
-bool WindowAdapter::saveToFolderSelected() {
-  return form_.controls().Option3->isChecked();
+int WindowAdapter::ruleCount() const {
+  return form_.controls().Combo1->count();
 }
 
-bool WindowAdapter::saveBesideSourceSelected() {
-  return form_.controls().Option4->isChecked();
+QRadioButton* WindowAdapter::optionButton(JobOption option) const {
+  const Form1Controls& c = form_.controls();
+  switch (option) {
+    case JobOption::SeparateFiles:
+      return c.Option1;
+    case JobOption::CombinedFile:
+      return c.Option2;
+    case JobOption::IntoFolder:
+      return c.Option3;
+    case JobOption::BesideSource:
+      break;
+  }
+  return c.Option4;
 }
 
-std::string WindowAdapter::outputFolderText() {
+bool WindowAdapter::isSelected(JobOption option) const {
+  return optionButton(option)->isChecked();
+}
+
+std::string WindowAdapter::folderText() const {
   return form_.controls().Text1->text().toStdString();
 }
 
-int WindowAdapter::fileCount() {
+void WindowAdapter::showRuleIndex(int index) {
+  QComboBox* rules = form_.controls().Combo1;
+  const bool wasBlocked = rules->blockSignals(true);
+  rules->setCurrentIndex(index);
+  rules->blockSignals(wasBlocked);
+}
+
+void WindowAdapter::showSelected(JobOption option, bool selected) {
+  QRadioButton* button = optionButton(option);
+  const bool wasBlocked = button->blockSignals(true);
+  button->setAutoExclusive(selected);
+  button->setChecked(selected);
+  button->setAutoExclusive(true);
+  button->blockSignals(wasBlocked);
+}
+
+void WindowAdapter::showFolderText(const std::string& text) {
+  QLineEdit* box = form_.controls().Text1;
+  const bool wasBlocked = box->blockSignals(true);
+  box->setText(QString::fromStdString(text));
+  box->blockSignals(wasBlocked);
+}
+
+void WindowAdapter::enableFolderBox(bool enabled) {
+  form_.controls().Frame6->setEnabled(enabled);
+}
+
+int WindowAdapter::fileCount() const {
   return form_.controls().ListView1->topLevelItemCount();
 }
 
-std::string WindowAdapter::fileText(int position) {
+std::string WindowAdapter::fileText(int position) const {
   QTreeWidgetItem* row = form_.controls().ListView1->topLevelItem(position - 1);
   if (row == nullptr) throw Failure("Index out of bounds", 35600);
   return row->text(0).toStdString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QRadioButton>
 
 #include "filelist/FileListView.h"
 #include "job/JobWindow.h"
@@ -9,8 +10,8 @@ namespace gt::app {
 
 class Form1;
 
-// The main window as the job and the list handlers see it: the option
-// controls, the list, the progress bar and the window pointer.
+// The main window as the job, the option handlers and the list handlers see
+// it: the option controls, the list, the progress bar and the window pointer.
 class WindowAdapter : public JobWindow, public FileListWindow {
  public:
   // Long work asks often; events really run at most this often.
@@ -18,25 +19,30 @@ class WindowAdapter : public JobWindow, public FileListWindow {
 
   explicit WindowAdapter(Form1& form);
 
-  bool separateFilesSelected() override;
-  bool combinedFileSelected() override;
   void setProgressText(const std::string& text) override;
   void refresh() override;
   void processEvents() override;
 
-  int ruleIndex() override;
-  bool saveToFolderSelected() override;
-  bool saveBesideSourceSelected() override;
-  std::string outputFolderText() override;
-  int fileCount() override;
-  std::string fileText(int position) override;
+  int fileCount() const override;
+  std::string fileText(int position) const override;
   void setProgressValue(int value) override;
   void setBusy(bool busy) override;
+
+  int ruleIndex() const override;
+  int ruleCount() const override;
+  bool isSelected(JobOption option) const override;
+  std::string folderText() const override;
+  void showRuleIndex(int index) override;
+  void showSelected(JobOption option, bool selected) override;
+  void showFolderText(const std::string& text) override;
+  void enableFolderBox(bool enabled) override;
 
   bool isBusy() const override;
   void showDefaultPointer() override;
 
  private:
+  QRadioButton* optionButton(JobOption option) const;
+
   Form1& form_;
   QElapsedTimer sinceEvents_;
 };

@@ -13,12 +13,6 @@
 
 namespace gt {
 
-const SettingDefault kSettingKeys[10] = {
-    {"Combo1", "0"},    {"Option1", "1"}, {"Option2", "0"},      {"Output Folder", ""},
-    {"Option3", "1"},   {"Option4", "0"}, {"LastFolderDot", ""}, {"Extension", "xls"},
-    {"LastFolder", ""}, {"Snapshot", ""},
-};
-
 namespace {
 
 constexpr char kOrganisation[] = "Quorvane";

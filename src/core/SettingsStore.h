@@ -9,14 +9,6 @@
 
 namespace gt {
 
-struct SettingDefault {
-  const char* key;
-  const char* defaultText;  // "" where the default is computed (the desktop folder)
-};
-
-// The ten keys the program reads or writes, with their defaults.
-extern const SettingDefault kSettingKeys[10];
-
 class SettingsStore {
  public:
   // The user's own store.

@@ -2,12 +2,13 @@
 
 namespace gt {
 
-JobRequest JobRequest::fromWindow(JobWindow& window, sheet::EarlierFile earlierResults) {
+JobRequest JobRequest::fromWindow(const JobWindow& window, sheet::EarlierFile earlierResults) {
   JobRequest request;
   request.ruleIndex = window.ruleIndex();
-  request.combinedFile = window.combinedFileSelected() && !window.separateFilesSelected();
-  request.besideSource = !window.saveToFolderSelected();
-  request.outputFolder = window.outputFolderText();
+  request.combinedFile =
+      window.isSelected(JobOption::CombinedFile) && !window.isSelected(JobOption::SeparateFiles);
+  request.besideSource = !window.isSelected(JobOption::IntoFolder);
+  request.outputFolder = window.folderText();
   const int count = window.fileCount();
   request.files.reserve(count > 0 ? static_cast<std::size_t>(count) : 0U);
   for (int position = 1; position <= count; ++position) {

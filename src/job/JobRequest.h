@@ -28,7 +28,7 @@ struct JobRequest {
   // The options as the window shows them. Separate files unless only the
   // combined file is selected; into the folder only when it is selected,
   // since without a folder no name can be formed.
-  static JobRequest fromWindow(JobWindow& window, sheet::EarlierFile earlierResults);
+  static JobRequest fromWindow(const JobWindow& window, sheet::EarlierFile earlierResults);
 };
 
 }  // namespace gt

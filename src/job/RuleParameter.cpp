@@ -3,8 +3,8 @@
 #include <array>
 #include <exception>
 
+#include "core/NumberText.h"
 #include "extract/RuleTable.h"
-#include "job/AnswerConversion.h"
 
 namespace gt {
 namespace {
@@ -29,7 +29,7 @@ RuleParameterKind kindOf(int ruleIndex) {
 
 std::optional<std::int16_t> countFrom(std::string_view answer) {
   try {
-    const std::int16_t count = answerAsInt16(answer);
+    const std::int16_t count = integer16FromText(answer);
     if (count >= 1) return count;
   } catch (const std::exception&) {
     // Not a number as a whole, or beyond 16 bits: unusable.

@@ -1,5 +1,7 @@
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,8 +13,12 @@
 
 namespace {
 
+// The default output folder: the desktop folder when it exists, else the
+// home folder, with its separator.
 std::string desktopWithSeparator() {
-  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString() + "/";
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  const QString folder = QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+  return folder.toStdString() + "/";
 }
 
 using StartupTest = WindowFixture;
@@ -42,6 +48,26 @@ TEST_F(StartupTest, FirstStartShowsTheDefaultsAndWritesThemBack) {
   // Nothing at start-up writes the save place; the defaults stand for it.
   EXPECT_EQ(stored("Option3"), "<missing>");
   EXPECT_EQ(stored("Option4"), "<missing>");
+}
+
+// Many Linux homes have no desktop folder; the default output folder is one
+// that exists, so a new user's first job does not fail on it.
+TEST_F(StartupTest, DefaultOutputFolderIsTheDesktopWhenItExistsElseHome) {
+  const QString home = temp.filePath("home");
+  ASSERT_TRUE(QDir(home).mkpath("."));
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+  EXPECT_EQ(gt::app::GetDesktopFolder(), (home + "/").toStdString());
+  ASSERT_TRUE(QDir(home).mkpath("Desktop"));
+  EXPECT_EQ(gt::app::GetDesktopFolder(), (home + "/Desktop/").toStdString());
+  qputenv("HOME", oldHome);
+  if (oldConfig.isNull()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+  }
 }
 
 TEST_F(StartupTest, RuleListFollowsTheRuleOrder) {

@@ -29,19 +29,6 @@ class SettingsFile : public testing::Test {
   QTemporaryDir folder_;
 };
 
-TEST(SettingKeys, TheTenKeysHaveTheirDefaults) {
-  const std::pair<const char*, const char*> expected[] = {
-      {"Combo1", "0"},    {"Option1", "1"}, {"Option2", "0"},      {"Output Folder", ""},
-      {"Option3", "1"},   {"Option4", "0"}, {"LastFolderDot", ""}, {"Extension", "xls"},
-      {"LastFolder", ""}, {"Snapshot", ""},
-  };
-  ASSERT_EQ(std::size(kSettingKeys), std::size(expected));
-  for (std::size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_STREQ(kSettingKeys[i].key, expected[i].first);
-    EXPECT_STREQ(kSettingKeys[i].defaultText, expected[i].second);
-  }
-}
-
 TEST_F(SettingsFile, MissingKeysGiveTheDefaultAsTextAndCreateNothing) {
   const SettingsStore store(iniPath());
   EXPECT_EQ(store.read("Extension", "xls"), "xls");

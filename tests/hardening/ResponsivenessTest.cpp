@@ -37,20 +37,24 @@ class PumpRecordingWindow : public JobWindow {
   PumpRecordingWindow(std::string file, std::string outputFolder)
       : file_(std::move(file)), out_(std::move(outputFolder)) {}
 
-  bool separateFilesSelected() override { return true; }
-  bool combinedFileSelected() override { return false; }
   void setProgressText(const std::string&) override {}
   void refresh() override {}
   void processEvents() override {
     pumps.push_back(Clock::now());
     if (onEvents) onEvents();
   }
-  int ruleIndex() override { return 1; }
-  bool saveToFolderSelected() override { return true; }
-  bool saveBesideSourceSelected() override { return false; }
-  std::string outputFolderText() override { return out_; }
-  int fileCount() override { return 1; }
-  std::string fileText(int) override { return file_; }
+  int ruleIndex() const override { return 1; }
+  int ruleCount() const override { return 11; }
+  bool isSelected(JobOption option) const override {
+    return option == JobOption::SeparateFiles || option == JobOption::IntoFolder;
+  }
+  std::string folderText() const override { return out_; }
+  void showRuleIndex(int) override {}
+  void showSelected(JobOption, bool) override {}
+  void showFolderText(const std::string&) override {}
+  void enableFolderBox(bool) override {}
+  int fileCount() const override { return 1; }
+  std::string fileText(int) const override { return file_; }
   void setProgressValue(int) override {}
   void setBusy(bool) override {}
 

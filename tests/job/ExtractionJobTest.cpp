@@ -43,7 +43,7 @@ class CountingFactory : public sheet::ApplicationFactory {
 
 class Job : public ::testing::Test {
  protected:
-  Job() { window.folderText = out.path().string(); }
+  Job() { window.folderTextValue = out.path().string(); }
 
   // A workbook in the input folder with one sheet "Data".
   std::string input(const std::string& name, const std::vector<CellText>& cells) {
@@ -93,7 +93,7 @@ TEST_F(Job, EmptyListDoesNothingVisible) {
 TEST_F(Job, MissingOutputFolderIsRefusedBeforeTheRunningInstanceWarning) {
   running = true;
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
-  window.folderText = out / "missing";
+  window.folderTextValue = out / "missing";
   start();
   EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{kFolderMissing});
   EXPECT_EQ(dialogs.messages[0].title, applicationTitle());
@@ -105,7 +105,7 @@ TEST_F(Job, BesideTheSourceTheFolderTextIsNotExamined) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
   window.option3 = false;
   window.option4 = true;
-  window.folderText = "";
+  window.folderTextValue = "";
   start();
   EXPECT_EQ(saved, std::vector<std::string>{in / "A_Extracted.xlsx"});
   EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
@@ -482,7 +482,7 @@ TEST_F(Job, CombinedResultOfACsvFirstFileKeepsEverySheet) {
 TEST_F(Job, AFailedSaveIsReportedNamingTheFolder) {
   const fs::path gone = out.path() / "gone";
   fs::create_directories(gone);
-  window.folderText = gone.string();
+  window.folderTextValue = gone.string();
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{1, 1, "b2"}})};
   // The output folder goes away once the job has started.
   window.onEvents = [&] { fs::remove_all(gone); };

@@ -15,19 +15,33 @@ namespace gt::testing {
 
 class ScriptedJobWindow : public JobWindow {
  public:
-  bool separateFilesSelected() override { return option1; }
-  bool combinedFileSelected() override { return option2; }
   void setProgressText(const std::string& text) override { progressTexts.push_back(text); }
   void refresh() override {}
   void processEvents() override {
     if (onEvents) onEvents();
   }
-  int ruleIndex() override { return rule; }
-  bool saveToFolderSelected() override { return option3; }
-  bool saveBesideSourceSelected() override { return option4; }
-  std::string outputFolderText() override { return folderText; }
-  int fileCount() override { return static_cast<int>(files.size()); }
-  std::string fileText(int position) override {
+  int ruleIndex() const override { return rule; }
+  int ruleCount() const override { return 11; }
+  bool isSelected(JobOption option) const override {
+    switch (option) {
+      case JobOption::SeparateFiles:
+        return option1;
+      case JobOption::CombinedFile:
+        return option2;
+      case JobOption::IntoFolder:
+        return option3;
+      case JobOption::BesideSource:
+        break;
+    }
+    return option4;
+  }
+  std::string folderText() const override { return folderTextValue; }
+  void showRuleIndex(int index) override { rule = index; }
+  void showSelected(JobOption, bool) override {}
+  void showFolderText(const std::string& text) override { folderTextValue = text; }
+  void enableFolderBox(bool) override {}
+  int fileCount() const override { return static_cast<int>(files.size()); }
+  std::string fileText(int position) const override {
     return files.at(static_cast<std::size_t>(position - 1));
   }
   void setProgressValue(int value) override { progressValues.push_back(value); }
@@ -38,7 +52,7 @@ class ScriptedJobWindow : public JobWindow {
   bool option2 = false;
   bool option3 = true;
   bool option4 = false;
-  std::string folderText;
+  std::string folderTextValue;
   std::vector<std::string> files;
   // Runs whenever the job lets events run: the user acting during a job.
   std::function<void()> onEvents;

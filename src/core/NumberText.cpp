@@ -1,4 +1,4 @@
-#include "job/AnswerConversion.h"
+#include "core/NumberText.h"
 
 #include <cctype>
 #include <charconv>
@@ -51,6 +51,7 @@ std::optional<ScannedNumber> scanRadixNumber(std::string_view text) {
     if (digit < 0) break;
     digits = digits * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
   }
+  if (position == 2) return std::nullopt;
   double value = static_cast<double>(digits);
   if (digits <= 0xFFFF) {
     value = static_cast<std::int16_t>(static_cast<std::uint16_t>(digits));
@@ -120,17 +121,37 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
+bool equalsIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::int16_t answerAsInt16(std::string_view answer) {
-  const std::string_view text = trimBlanks(answer);
-  const auto number = scanNumber(text);
-  if (!number || number->length != text.size()) throw Failure("Type mismatch", kTypeMismatch);
+double numberFromText(std::string_view text) {
+  const std::string_view trimmed = trimBlanks(text);
+  const auto number = scanNumber(trimmed);
+  if (!number || number->length != trimmed.size()) throw Failure("Type mismatch", kTypeMismatch);
+  if (std::isinf(number->value)) throw Failure("Overflow", kOverflow);
+  return number->value;
+}
+
+std::int16_t integer16FromText(std::string_view text) {
   // The default rounding mode of the floating-point unit sends halves to the
   // even neighbour.
-  const double rounded = std::nearbyint(number->value);
+  const double rounded = std::nearbyint(numberFromText(text));
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure("Overflow", kOverflow);
   return static_cast<std::int16_t>(rounded);
+}
+
+bool truthFromText(std::string_view text) {
+  const std::string_view word = trimBlanks(text);
+  if (equalsIgnoringCase(word, "true")) return true;
+  if (equalsIgnoringCase(word, "false")) return false;
+  return numberFromText(word) != 0.0;
 }
 
 }  // namespace gt
