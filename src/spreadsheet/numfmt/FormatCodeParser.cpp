@@ -327,27 +327,84 @@ bool isComma(const FormatToken& token) {
   return token.kind == FormatTokenKind::Literal && token.placeholder == kCommaMark;
 }
 
-// 'm' and 'mm' are minutes right after hours or right before seconds.
+using K = FormatTokenKind;
+
+bool isHourKind(K kind) {
+  return kind == K::Hour || kind == K::Hour2 || kind == K::ElapsedHours;
+}
+
+bool isSecondKind(K kind) {
+  return kind == K::Second || kind == K::Second2 || kind == K::ElapsedSeconds;
+}
+
+bool isMinuteKind(K kind) {
+  return kind == K::Minute || kind == K::Minute2 || kind == K::ElapsedMinutes;
+}
+
+// 'm' and 'mm' are minutes when the date or time token right before them
+// (literals and sub-seconds between) is an hour or a second that no minute
+// has claimed yet, or when the token right after them is a second. Each hour
+// or second pairs with one minute, so the last 'm' of "h:mm:ss m" is a month.
 void resolveMinutes(FormatSection& s) {
-  using K = FormatTokenKind;
-  int previousTime = -1;  // index of the last date or time token
+  int previous = -1;  // the last date or time token, sub-seconds skipped
+  bool previousPaired = false;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
     FormatToken& token = s.tokens[i];
-    if (!isDateKind(token.kind)) continue;
+    if (!isDateKind(token.kind) || token.kind == K::SubSecond) continue;
+    bool paired = false;
     if (token.kind == K::Month || token.kind == K::Month2) {
-      bool afterHours = previousTime >= 0 && (s.tokens[previousTime].kind == K::Hour ||
-                                              s.tokens[previousTime].kind == K::Hour2 ||
-                                              s.tokens[previousTime].kind == K::ElapsedHours);
+      K before = previous >= 0 ? s.tokens[static_cast<size_t>(previous)].kind : K::Literal;
+      bool afterHourOrSecond = !previousPaired && (isHourKind(before) || isSecondKind(before));
       bool beforeSeconds = false;
       for (size_t j = i + 1; j < s.tokens.size(); ++j) {
         if (!isDateKind(s.tokens[j].kind)) continue;
-        K kind = s.tokens[j].kind;
-        beforeSeconds = kind == K::Second || kind == K::Second2 || kind == K::ElapsedSeconds;
+        beforeSeconds = isSecondKind(s.tokens[j].kind);
         break;
       }
-      if (afterHours || beforeSeconds) token.kind = token.kind == K::Month ? K::Minute : K::Minute2;
+      if (afterHourOrSecond || beforeSeconds) {
+        token.kind = token.kind == K::Month ? K::Minute : K::Minute2;
+        paired = true;
+      }
+    } else if (isSecondKind(token.kind) && previous >= 0) {
+      // A second right after a minute is that minute's pair.
+      paired = isMinuteKind(s.tokens[static_cast<size_t>(previous)].kind);
     }
-    previousTime = static_cast<int>(i);
+    previous = static_cast<int>(i);
+    previousPaired = paired;
+  }
+}
+
+int timeUnitRank(K kind) {
+  if (isHourKind(kind)) return 3;
+  if (isMinuteKind(kind)) return 2;
+  if (isSecondKind(kind)) return 1;
+  return 0;
+}
+
+K elapsedKindOf(int rank) {
+  return rank == 3 ? K::ElapsedHours : rank == 2 ? K::ElapsedMinutes : K::ElapsedSeconds;
+}
+
+// Once "[h]", "[m]" or "[s]" has come, a later plain hour, minute or second
+// counts elapsed time too ("[h] h" shows the total hours twice), unless a
+// larger unit stands before it: then it shows what that unit leaves over, as
+// the minutes of "[h]:mm" do.
+void resolveElapsed(FormatSection& s) {
+  bool sawElapsed = false;
+  int largestSoFar = 0;
+  for (FormatToken& token : s.tokens) {
+    int rank = timeUnitRank(token.kind);
+    if (rank == 0) continue;
+    bool elapsed = token.kind == K::ElapsedHours || token.kind == K::ElapsedMinutes ||
+                   token.kind == K::ElapsedSeconds;
+    if (!elapsed && sawElapsed && rank >= largestSoFar) {
+      bool twoDigits =
+          token.kind == K::Hour2 || token.kind == K::Minute2 || token.kind == K::Second2;
+      token.kind = elapsedKindOf(rank);
+      token.width = twoDigits ? 2 : 1;
+    }
+    sawElapsed = sawElapsed || elapsed;
+    largestSoFar = std::max(largestSoFar, rank);
   }
 }
 
@@ -362,6 +419,7 @@ void toLiteral(FormatSection& s, FormatToken& token, std::string_view text) {
 void finishDateSection(FormatSection& s) {
   s.type = SectionType::Date;
   resolveMinutes(s);
+  resolveElapsed(s);
   for (FormatToken& token : s.tokens) {
     switch (token.kind) {
       case FormatTokenKind::Digit:
@@ -415,7 +473,6 @@ void resolveCommas(FormatSection& s) {
 }
 
 void assignNumberParts(FormatSection& s) {
-  using K = FormatTokenKind;
   NumberPart phase = NumberPart::Integer;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
     FormatToken& token = s.tokens[i];
@@ -510,7 +567,6 @@ void countPlaceholders(FormatSection& s) {
 }
 
 void finishSection(FormatSection& s) {
-  using K = FormatTokenKind;
   auto has = [&](auto predicate) {
     return std::any_of(s.tokens.begin(), s.tokens.end(), predicate);
   };
