@@ -11,9 +11,28 @@ namespace gt::sheet {
 
 namespace {
 
-// What a date outside the date system shows: Excel fills the cell with '#',
-// as many as the column is wide; with no column, a fixed run stands for it.
+// What a date past the date system, or a value no section takes, shows: Excel
+// fills the cell with '#', as many as the column is wide; with no text to
+// size the column by, a fixed run stands for it.
 constexpr std::string_view kNoDate = "########";
+
+size_t codePoints(std::string_view text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// A negative date or time fills its cell with '#': the cell is as wide as the
+// text its magnitude shows, so the run is that many characters long.
+void appendNegativeDate(const FormatSection& section, double magnitude, bool date1904,
+                        std::string& out) {
+  std::string shown;
+  if (!renderDateSection(section, magnitude, date1904, shown)) {
+    out += kNoDate;
+    return;
+  }
+  out.append(codePoints(shown), '#');
+}
 
 FormatSection generalSection() {
   FormatSection s;
@@ -52,7 +71,11 @@ class SectionedFormat final : public NumberFormat {
     double magnitude = value < 0 ? -value : value;
     switch (section->type) {
       case SectionType::Date:
-        if (minus || !renderDateSection(*section, magnitude, date1904, out)) out += kNoDate;
+        if (minus) {
+          appendNegativeDate(*section, magnitude, date1904, out);
+        } else if (!renderDateSection(*section, magnitude, date1904, out)) {
+          out += kNoDate;
+        }
         return;
       case SectionType::General:
       case SectionType::Text:

@@ -1,5 +1,6 @@
 // Which time unit a letter stands for and how much of the time it counts:
-// minutes found next to seconds, elapsed units that govern later letters.
+// minutes found next to seconds, elapsed units that govern later letters, and
+// negative dates and times.
 
 #include "ShownCase.h"
 
@@ -61,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{kPiDays, "[h] s", "75 53"},
                       // Before the elapsed unit: the clock.
                       ShownCase{kPiDays, "h [h]", "3 75"}));
+
+// Rule: a negative date or time has no text; the cell fills with '#', as many
+// as the characters of the text the value's magnitude shows (the width of a
+// column that fits the cell). A value past 31 December 9999 has no text at
+// all and keeps the fixed run of eight.
+class NegativeDatesAndTimes : public ShownAsExcel {};
+TEST_P(NegativeDatesAndTimes, Shows) {
+  expectShown(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Table, NegativeDatesAndTimes,
+                         ::testing::Values(ShownCase{-1, "m/d/yyyy", "########"},  // 1/1/1900
+                                           ShownCase{-0.5, "h:mm", "#####"},       // 12:00
+                                           ShownCase{-0.25, "h:mm AM/PM", "#######"},
+                                           ShownCase{-45366, "yyyy-mm-dd", "##########"},
+                                           ShownCase{-1, "dddd, mmmm d, yyyy",
+                                                     "#######################"},
+                                           ShownCase{-2.5, "[h]:mm", "#####"},
+                                           // Characters, not bytes: "1900年1月1日".
+                                           ShownCase{-1, "yyyy\"年\"m\"月\"d\"日\"", "#########"},
+                                           ShownCase{-2958466, "m/d/yyyy", "########"}));
 
 }  // namespace
 }  // namespace gt::sheet
