@@ -1,5 +1,6 @@
 #include "spreadsheet/numfmt/FormatCode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "spreadsheet/numfmt/DateSectionRenderer.h"
@@ -53,6 +54,13 @@ bool conditionImpliesSign(const FormatSection& s) {
   return onlyNegatives || belowZero;
 }
 
+// Literals and nothing else: no placeholder, no condition.
+bool isLiteralOnly(const FormatSection& s) {
+  return s.type == SectionType::Number && s.comparison == Comparison::None &&
+         std::all_of(s.tokens.begin(), s.tokens.end(),
+                     [](const FormatToken& t) { return t.kind == FormatTokenKind::Literal; });
+}
+
 class SectionedFormat final : public NumberFormat {
  public:
   explicit SectionedFormat(std::vector<FormatSection> sections) { arrange(std::move(sections)); }
@@ -104,6 +112,12 @@ class SectionedFormat final : public NumberFormat {
 
  private:
   void arrange(std::vector<FormatSection> sections) {
+    // A code of one section of literals alone shows those literals for texts
+    // too ("hi" shows hi for any cell).
+    if (sections.size() == 1 && isLiteralOnly(sections[0])) {
+      textSection_ = sections[0];
+      hasTextSection_ = true;
+    }
     // The fourth section, or a section that holds only text and '@', is for
     // texts; the others are for numbers.
     for (size_t i = 0; i < sections.size(); ++i) {
