@@ -443,8 +443,13 @@ void finishDateSection(FormatSection& s) {
 }
 
 // A ',' between integer placeholders groups thousands; after the last
-// placeholder of the number it divides by a thousand; elsewhere it is shown.
+// placeholder of the number it divides by a thousand, except in scientific
+// notation, whose mantissa it leaves alone ("#,E+#" of 123456 is "1E+5");
+// elsewhere it is shown.
 void resolveCommas(FormatSection& s) {
+  bool scientific = std::any_of(s.tokens.begin(), s.tokens.end(), [](const FormatToken& t) {
+    return t.kind == FormatTokenKind::ExponentMark;
+  });
   std::vector<FormatToken> kept;
   kept.reserve(s.tokens.size());
   for (size_t i = 0; i < s.tokens.size(); ++i) {
@@ -462,7 +467,7 @@ void resolveCommas(FormatSection& s) {
     if (afterDigit && beforeDigit) {
       s.grouping = true;
     } else if (afterDigit) {
-      s.scale /= 1000;
+      if (!scientific) s.scale /= 1000;
     } else {
       FormatToken shown = token;
       shown.placeholder = 0;

@@ -124,6 +124,7 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
   }
   WholeDigits mantissa(d);
   WholeDigits exponentDigits(static_cast<uint64_t>(std::abs(exponent)));
+  const char* sign = exponent < 0 ? "-" : s.exponentPlus ? "+" : "";
   bool leftmost = true;
   bool leftmostExponent = true;
   for (const FormatToken& token : s.tokens) {
@@ -143,6 +144,9 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
         } else {
           FormatToken shown = token;
           if (exponent == 0 && token.position == 0) shown.placeholder = '0';
+          // The sign stands right before the exponent's digits, after any
+          // literal that follows the E ("0 E+ 0" shows "1 E +4").
+          if (leftmostExponent) out += sign;
           writeWholePlaceholder(shown, leftmostExponent, exponentDigits, false, out);
           leftmostExponent = false;
         }
@@ -152,11 +156,7 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
         break;
       case K::ExponentMark:
         out += token.placeholder;
-        if (exponent < 0) {
-          out += '-';
-        } else if (s.exponentPlus) {
-          out += '+';
-        }
+        if (s.exponentDigits == 0) out += sign;
         break;
       default:
         break;
