@@ -14,6 +14,8 @@ constexpr int kMaxSections = 4;
 // Marks a ',' until the section's layout says whether it groups, scales or is
 // shown as it is.
 constexpr char kCommaMark = ',';
+// Marks a '%' for the commas that scale past it.
+constexpr char kPercentMark = '%';
 
 char lower(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -100,7 +102,7 @@ class SectionTokenizer {
         // Only the first percent sign scales.
         if (!sawPercent_) s_.scale *= 100;
         sawPercent_ = true;
-        literal("%");
+        literal("%", kPercentMark);
         return true;
       case '/':
         slash();
@@ -442,31 +444,53 @@ void finishDateSection(FormatSection& s) {
   }
 }
 
-// A ',' between integer placeholders groups thousands; after the last
-// placeholder of the number it divides by a thousand, except in scientific
-// notation, whose mantissa it leaves alone ("#,E+#" of 123456 is "1E+5");
-// elsewhere it is shown.
+bool isPercent(const FormatToken& token) {
+  return token.kind == FormatTokenKind::Literal && token.placeholder == kPercentMark;
+}
+
+bool endsIntegerPart(FormatTokenKind kind) {
+  return kind == K::DecimalPoint || kind == K::ExponentMark || kind == K::FractionBar;
+}
+
+// Whether a placeholder of the same part comes later in the section: of the
+// integer part before its end, of the decimals anywhere.
+bool placeholderFollows(const std::vector<FormatToken>& tokens, size_t from, bool inInteger) {
+  for (size_t i = from; i < tokens.size(); ++i) {
+    if (inInteger && endsIntegerPart(tokens[i].kind)) return false;
+    if (tokens[i].kind == K::Digit) return true;
+  }
+  return false;
+}
+
+// A ',' right after an integer placeholder groups thousands when more integer
+// placeholders follow, even past literals ("0,x0"); among decimals such a
+// comma is dropped. With no placeholder following, it divides by a thousand,
+// also with percent signs between ("0%," is a tenth of "0%"), except in
+// scientific notation, whose mantissa it leaves alone ("#,E+#" of 123456 is
+// "1E+5"). Elsewhere it is shown.
 void resolveCommas(FormatSection& s) {
-  bool scientific = std::any_of(s.tokens.begin(), s.tokens.end(), [](const FormatToken& t) {
-    return t.kind == FormatTokenKind::ExponentMark;
-  });
+  bool scientific = std::any_of(s.tokens.begin(), s.tokens.end(),
+                                [](const FormatToken& t) { return t.kind == K::ExponentMark; });
   std::vector<FormatToken> kept;
   kept.reserve(s.tokens.size());
+  bool inInteger = true;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
     const FormatToken& token = s.tokens[i];
     if (!isComma(token)) {
+      inInteger = inInteger && !endsIntegerPart(token.kind);
       kept.push_back(token);
       continue;
     }
     size_t before = i;
     while (before > 0 && isComma(s.tokens[before - 1])) --before;
     bool afterDigit = before > 0 && isDigitToken(s.tokens[before - 1]);
-    size_t after = i + 1;
-    while (after < s.tokens.size() && isComma(s.tokens[after])) ++after;
-    bool beforeDigit = after < s.tokens.size() && isDigitToken(s.tokens[after]);
-    if (afterDigit && beforeDigit) {
-      s.grouping = true;
-    } else if (afterDigit) {
+    while (before > 0 && (isComma(s.tokens[before - 1]) || isPercent(s.tokens[before - 1]))) {
+      --before;
+    }
+    bool afterDigitAndPercent = before > 0 && isDigitToken(s.tokens[before - 1]);
+    if (afterDigit && placeholderFollows(s.tokens, i + 1, inInteger)) {
+      s.grouping = s.grouping || inInteger;
+    } else if (afterDigitAndPercent) {
       if (!scientific) s.scale /= 1000;
     } else {
       FormatToken shown = token;
@@ -475,6 +499,40 @@ void resolveCommas(FormatSection& s) {
     }
   }
   s.tokens = std::move(kept);
+}
+
+// Grouping needs the integer placeholders in one run: literals between them
+// ("#,##0 0") turn it off.
+void keepGroupingOnlyForOneRun(FormatSection& s) {
+  if (!s.grouping) return;
+  int first = -1, last = -1, count = 0;
+  for (int i = 0; i < static_cast<int>(s.tokens.size()); ++i) {
+    const FormatToken& token = s.tokens[static_cast<size_t>(i)];
+    if (token.kind != K::Digit || token.part != NumberPart::Integer) continue;
+    if (first < 0) first = i;
+    last = i;
+    ++count;
+  }
+  if (count > 0 && last - first + 1 != count) s.grouping = false;
+}
+
+// A plain number section with decimal placeholders and no integer one still
+// shows its integer digits, right before the point (".00" of 12.5 is "12.50").
+void addImplicitIntegerPlaceholder(FormatSection& s) {
+  bool hasInteger = false, hasDecimals = false;
+  for (const FormatToken& token : s.tokens) {
+    if (token.kind != K::Digit) continue;
+    hasInteger = hasInteger || token.part == NumberPart::Integer;
+    hasDecimals = hasDecimals || token.part == NumberPart::Fraction;
+  }
+  if (s.type != SectionType::Number || hasInteger || !hasDecimals) return;
+  auto point = std::find_if(s.tokens.begin(), s.tokens.end(),
+                            [](const FormatToken& t) { return t.kind == K::DecimalPoint; });
+  FormatToken implicit;
+  implicit.kind = K::Digit;
+  implicit.placeholder = '#';
+  implicit.part = NumberPart::Integer;
+  s.tokens.insert(point, implicit);
 }
 
 void assignNumberParts(FormatSection& s) {
@@ -597,6 +655,8 @@ void finishSection(FormatSection& s) {
   s.type = SectionType::Number;
   resolveCommas(s);
   assignNumberParts(s);
+  addImplicitIntegerPlaceholder(s);
+  keepGroupingOnlyForOneRun(s);
   countPlaceholders(s);
 }
 
