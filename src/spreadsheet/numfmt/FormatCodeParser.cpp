@@ -61,6 +61,12 @@ class SectionTokenizer {
  private:
   bool next() {
     char c = text_[at_];
+    if (denominatorPending_ && c >= '1' && c <= '9') {
+      denominatorPending_ = false;
+      fixedDenominator();
+      return true;
+    }
+    if (c == '0' || c == '#' || c == '?') denominatorPending_ = false;
     switch (c) {
       case '"':
         return quoted();
@@ -267,27 +273,51 @@ class SectionTokenizer {
     add(FormatTokenKind::DecimalPoint);
   }
 
+  // A '/' after a digit placeholder is a fraction bar when a placeholder or a
+  // fixed denominator follows, past literals too ("# ?/8", "#\:?=/=?").
   void slash() {
     ++at_;
-    bool afterDigit = !s_.tokens.empty() && s_.tokens.back().kind == FormatTokenKind::Digit;
-    if (afterDigit && at_ < text_.size()) {
-      char c = text_[at_];
-      if (c >= '1' && c <= '9') {
-        int denominator = 0;
-        while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) &&
-               denominator < 100000) {
-          denominator = denominator * 10 + (text_[at_++] - '0');
-        }
-        add(FormatTokenKind::FractionBar);
-        add(FormatTokenKind::FixedDenominator).width = static_cast<uint32_t>(denominator);
-        return;
-      }
-      if (c == '0' || c == '#' || c == '?') {
-        add(FormatTokenKind::FractionBar);
-        return;
-      }
+    bool afterDigit = std::any_of(s_.tokens.begin(), s_.tokens.end(), [](const FormatToken& t) {
+      return t.kind == FormatTokenKind::Digit;
+    });
+    if (afterDigit && denominatorFollows(at_)) {
+      add(FormatTokenKind::FractionBar);
+      denominatorPending_ = true;
+      return;
     }
     literal("/");
+  }
+
+  void fixedDenominator() {
+    int denominator = 0;
+    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) &&
+           denominator < 100000) {
+      denominator = denominator * 10 + (text_[at_++] - '0');
+    }
+    add(FormatTokenKind::FixedDenominator).width = static_cast<uint32_t>(denominator);
+  }
+
+  // Whether a digit placeholder or a number comes at `from`, past quoted
+  // text, escaped characters, spaces and the characters shown as they are.
+  bool denominatorFollows(size_t from) const {
+    constexpr std::string_view kShownAsIs = " $-+()=:!^&'~{}<>|";
+    size_t i = from;
+    while (i < text_.size()) {
+      char c = text_[i];
+      if (c == '0' || c == '#' || c == '?' || (c >= '1' && c <= '9')) return true;
+      if (c == '"') {
+        size_t close = text_.find('"', i + 1);
+        if (close == std::string_view::npos) return false;
+        i = close + 1;
+      } else if (c == '\\' || c == '_') {
+        i += 2;
+      } else if (kShownAsIs.find(c) != std::string_view::npos) {
+        ++i;
+      } else {
+        return false;
+      }
+    }
+    return false;
   }
 
   std::string_view takeCharacter() {
@@ -319,6 +349,7 @@ class SectionTokenizer {
   size_t at_ = 0;
   bool sawTime_ = false;
   bool sawPercent_ = false;
+  bool denominatorPending_ = false;  // after a fraction bar, before its denominator
 };
 
 bool isDigitToken(const FormatToken& token) {
@@ -535,6 +566,16 @@ void addImplicitIntegerPlaceholder(FormatSection& s) {
   s.tokens.insert(point, implicit);
 }
 
+// The numerator is the run of placeholders nearest before the bar, literals
+// allowed between it and the bar ("#_#/#" has no integer part).
+void markNumerator(FormatSection& s, size_t bar) {
+  size_t j = bar;
+  while (j > 0 && s.tokens[j - 1].kind != K::Digit) --j;
+  for (; j > 0 && s.tokens[j - 1].kind == K::Digit; --j) {
+    s.tokens[j - 1].part = NumberPart::Numerator;
+  }
+}
+
 void assignNumberParts(FormatSection& s) {
   NumberPart phase = NumberPart::Integer;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
@@ -561,10 +602,7 @@ void assignNumberParts(FormatSection& s) {
       case K::FractionBar:
         if (s.type == SectionType::Number && phase == NumberPart::Integer) {
           s.type = SectionType::Fraction;
-          // The run of placeholders right before the bar is the numerator.
-          for (size_t j = i; j > 0 && s.tokens[j - 1].kind == K::Digit; --j) {
-            s.tokens[j - 1].part = NumberPart::Numerator;
-          }
+          markNumerator(s, i);
           phase = NumberPart::Denominator;
         } else {
           toLiteral(s, token, "/");

@@ -238,24 +238,29 @@ FractionLayout layoutOf(const FormatSection& s) {
   return layout;
 }
 
+size_t codePoints(std::string_view text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// Literals keep their place. Those between the integer part and the
+// numerator show as written after a shown integer part; those and the ones
+// inside a fraction that is not shown become spaces when padded placeholders
+// keep the fraction's width, and vanish otherwise.
 void writeFractionLiteral(const FormatSection& s, const FormatToken& token, int index,
                           const FractionLayout& layout, const FractionParts& parts, bool wholeShown,
                           std::string& out) {
+  std::string_view text(s.literals.data() + token.offset, token.length);
   bool beforeNumerator = index > layout.lastWhole && index < layout.firstNumerator;
   bool insideFraction = index > layout.firstNumerator && index < layout.lastOfFraction;
-  if (beforeNumerator && layout.lastWhole >= 0) {
-    // The gap between whole and fraction shows only when both sides do, or
-    // when padded placeholders keep the width.
-    bool shown =
-        (!parts.blank || layout.paddedPlaceholders) && (wholeShown || layout.paddedPlaceholders);
-    if (shown) out.append(token.length, ' ');
-    return;
+  bool hidden = (beforeNumerator && layout.lastWhole >= 0 && (parts.blank || !wholeShown)) ||
+                (insideFraction && parts.blank);
+  if (!hidden) {
+    out += text;
+  } else if (layout.paddedPlaceholders) {
+    out.append(codePoints(text), ' ');
   }
-  if (insideFraction && parts.blank) {
-    if (layout.paddedPlaceholders) out.append(token.length, ' ');
-    return;
-  }
-  writeLiteral(s, token, out);
 }
 
 void renderFraction(const FormatSection& s, double magnitude, std::string& out) {
@@ -278,9 +283,9 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
           FormatToken shown = token;
           // With no fraction to show, a zero whole part still shows "0".
           if (parts.blank && parts.whole == 0 && token.position == 0) shown.placeholder = '0';
-          size_t before = out.size();
           writeWholePlaceholder(shown, leftmostWhole, whole, s.grouping, out);
-          wholeShown = wholeShown || out.size() > before;
+          // A digit, not just padding: "0" or a whole number above zero.
+          wholeShown = wholeShown || whole.length() > token.position || shown.placeholder == '0';
           leftmostWhole = false;
         } else if (parts.blank) {
           if (token.placeholder != '#') out += ' ';
