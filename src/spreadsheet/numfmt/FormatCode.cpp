@@ -6,6 +6,7 @@
 #include "spreadsheet/numfmt/DateSectionRenderer.h"
 #include "spreadsheet/numfmt/FormatCodeParser.h"
 #include "spreadsheet/numfmt/GeneralFormat.h"
+#include "spreadsheet/numfmt/NativeNumerals.h"
 #include "spreadsheet/numfmt/NumberSectionRenderer.h"
 
 namespace gt::sheet {
@@ -194,6 +195,10 @@ class SectionedFormat final : public NumberFormat {
     for (const FormatToken& token : s.tokens) {
       if (token.kind == FormatTokenKind::Literal) {
         out.append(s.literals, token.offset, token.length);
+      } else if (token.kind == FormatTokenKind::GeneralValue && s.numerals != nullptr) {
+        std::string general;
+        appendGeneral(magnitude, general);
+        appendNativeGeneral(*s.numerals, general, out);
       } else if (token.kind == FormatTokenKind::GeneralValue ||
                  token.kind == FormatTokenKind::TextValue) {
         appendGeneral(magnitude, out);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string>
 
+#include "spreadsheet/numfmt/NativeNumerals.h"
+
 namespace gt::sheet {
 
 namespace {
@@ -47,6 +49,13 @@ bool isTimeKind(FormatTokenKind kind) {
   return kind >= FormatTokenKind::Hour && kind <= FormatTokenKind::ElapsedSeconds;
 }
 
+// The locale id of "[$-804]" (hexadecimal); 0 when it is not a number.
+uint32_t hexNumber(std::string_view text) {
+  uint32_t value = 0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : 0;
+}
+
 class SectionTokenizer {
  public:
   SectionTokenizer(std::string_view text, FormatSection& section) : text_(text), s_(section) {}
@@ -55,6 +64,7 @@ class SectionTokenizer {
     while (at_ < text_.size()) {
       if (!next()) return false;
     }
+    s_.numerals = nativeNumerals(dbNum_, localeId_);
     return true;
   }
 
@@ -212,6 +222,11 @@ class SectionTokenizer {
       // "[$€-407]": the currency symbol, then the locale after '-'.
       size_t dash = inside.find('-', 1);
       literal(inside.substr(1, dash == std::string_view::npos ? std::string_view::npos : dash - 1));
+      if (dash != std::string_view::npos) localeId_ = hexNumber(inside.substr(dash + 1));
+      return true;
+    }
+    if (inside.size() == 6 && startsWithNoCase(inside, 0, "dbnum")) {
+      dbNum_ = inside[5] - '0';
       return true;
     }
     char letter = lower(first);
@@ -350,6 +365,8 @@ class SectionTokenizer {
   bool sawTime_ = false;
   bool sawPercent_ = false;
   bool denominatorPending_ = false;  // after a fraction bar, before its denominator
+  int dbNum_ = 0;
+  uint32_t localeId_ = 0;
 };
 
 bool isDigitToken(const FormatToken& token) {

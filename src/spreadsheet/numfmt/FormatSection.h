@@ -9,6 +9,8 @@
 
 namespace gt::sheet {
 
+struct NativeNumerals;
+
 enum class FormatTokenKind : uint8_t {
   Literal,           // literals[offset, offset + length)
   Digit,             // placeholder '0', '#' or '?' of one number part
@@ -84,6 +86,9 @@ struct FormatSection {
   // Engineering notation ("##0.0E+0"): exponent a multiple of this.
   int exponentStep = 1;
   double scale = 1;  // percent multiplies, trailing commas divide
+
+  // "[DBNum1]".."[DBNum3]" with an East Asian locale: digits in its script.
+  const NativeNumerals* numerals = nullptr;
 
   // Dates and times.
   int subSecondDigits = 0;

@@ -7,6 +7,7 @@
 #include "spreadsheet/numfmt/DecimalDigits.h"
 #include "spreadsheet/numfmt/FractionApproximation.h"
 #include "spreadsheet/numfmt/GeneralFormat.h"
+#include "spreadsheet/numfmt/NativeNumerals.h"
 
 namespace gt::sheet {
 
@@ -73,12 +74,19 @@ void writeLiteral(const FormatSection& s, const FormatToken& token, std::string&
   out.append(s.literals, token.offset, token.length);
 }
 
+// What a token other than a literal wrote from `start` on, in the section's
+// native digits when it has them.
+void localise(const FormatSection& s, const FormatToken& token, std::string& out, size_t start) {
+  if (s.numerals != nullptr && token.kind != K::Literal) localiseDigits(*s.numerals, out, start);
+}
+
 void renderPlain(const FormatSection& s, double magnitude, std::string& out) {
   DecimalDigits d = DecimalDigits::of(magnitude * s.scale);
   d.roundToDecimals(s.fractionDigits);
   WholeDigits whole(d);
   bool leftmost = true;
   for (const FormatToken& token : s.tokens) {
+    size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeLiteral(s, token, out);
@@ -97,6 +105,7 @@ void renderPlain(const FormatSection& s, double magnitude, std::string& out) {
       default:
         break;
     }
+    localise(s, token, out, start);
   }
 }
 
@@ -128,6 +137,7 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
   bool leftmost = true;
   bool leftmostExponent = true;
   for (const FormatToken& token : s.tokens) {
+    size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeLiteral(s, token, out);
@@ -161,6 +171,7 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
       default:
         break;
     }
+    localise(s, token, out, start);
   }
 }
 
@@ -274,6 +285,7 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
   bool wholeShown = false;
   for (int i = 0; i < static_cast<int>(s.tokens.size()); ++i) {
     const FormatToken& token = s.tokens[static_cast<size_t>(i)];
+    size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeFractionLiteral(s, token, i, layout, parts, wholeShown, out);
@@ -318,6 +330,7 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
       default:
         break;
     }
+    localise(s, token, out, start);
   }
 }
 
@@ -357,7 +370,9 @@ void renderNumberSection(const FormatSection& section, double magnitude, std::st
       if (fitsFraction(section, magnitude)) {
         renderFraction(section, magnitude, out);
       } else {
+        size_t start = out.size();
         appendGeneral(magnitude * section.scale, out);
+        if (section.numerals != nullptr) localiseDigits(*section.numerals, out, start);
       }
       break;
     default:
