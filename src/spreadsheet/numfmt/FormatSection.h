@@ -87,12 +87,12 @@ struct FormatSection {
   int exponentStep = 1;
   double scale = 1;  // percent multiplies, trailing commas divide
 
-  // "[DBNum1]".."[DBNum3]" with an East Asian locale: digits in its script.
-  const NativeNumerals* numerals = nullptr;
-
   // Dates and times.
   int subSecondDigits = 0;
   bool twelveHour = false;
+
+  // "[DBNum1]".."[DBNum3]" with an East Asian locale: digits in its script.
+  const NativeNumerals* numerals = nullptr;
 
   bool matches(double value) const;
   bool hasTextValue() const;

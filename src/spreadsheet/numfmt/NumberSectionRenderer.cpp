@@ -75,18 +75,22 @@ void writeLiteral(const FormatSection& s, const FormatToken& token, std::string&
 }
 
 // What a token other than a literal wrote from `start` on, in the section's
-// native digits when it has them.
+// native digits. A template flag keeps the check out of the common sections.
+template <bool kNative>
 void localise(const FormatSection& s, const FormatToken& token, std::string& out, size_t start) {
-  if (s.numerals != nullptr && token.kind != K::Literal) localiseDigits(*s.numerals, out, start);
+  if constexpr (kNative) {
+    if (token.kind != K::Literal) localiseDigits(*s.numerals, out, start);
+  }
 }
 
+template <bool kNative>
 void renderPlain(const FormatSection& s, double magnitude, std::string& out) {
   DecimalDigits d = DecimalDigits::of(magnitude * s.scale);
   d.roundToDecimals(s.fractionDigits);
   WholeDigits whole(d);
   bool leftmost = true;
   for (const FormatToken& token : s.tokens) {
-    size_t start = out.size();
+    [[maybe_unused]] size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeLiteral(s, token, out);
@@ -105,7 +109,7 @@ void renderPlain(const FormatSection& s, double magnitude, std::string& out) {
       default:
         break;
     }
-    localise(s, token, out, start);
+    localise<kNative>(s, token, out, start);
   }
 }
 
@@ -113,6 +117,7 @@ int floorDivide(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+template <bool kNative>
 void renderScientific(const FormatSection& s, double magnitude, std::string& out) {
   DecimalDigits d = DecimalDigits::of(magnitude * s.scale);
   int exponent = 0;
@@ -137,7 +142,7 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
   bool leftmost = true;
   bool leftmostExponent = true;
   for (const FormatToken& token : s.tokens) {
-    size_t start = out.size();
+    [[maybe_unused]] size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeLiteral(s, token, out);
@@ -171,7 +176,7 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
       default:
         break;
     }
-    localise(s, token, out, start);
+    localise<kNative>(s, token, out, start);
   }
 }
 
@@ -274,6 +279,7 @@ void writeFractionLiteral(const FormatSection& s, const FormatToken& token, int 
   }
 }
 
+template <bool kNative>
 void renderFraction(const FormatSection& s, double magnitude, std::string& out) {
   FractionParts parts = splitFraction(s, magnitude * s.scale);
   FractionLayout layout = layoutOf(s);
@@ -285,7 +291,7 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
   bool wholeShown = false;
   for (int i = 0; i < static_cast<int>(s.tokens.size()); ++i) {
     const FormatToken& token = s.tokens[static_cast<size_t>(i)];
-    size_t start = out.size();
+    [[maybe_unused]] size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeFractionLiteral(s, token, i, layout, parts, wholeShown, out);
@@ -330,7 +336,7 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
       default:
         break;
     }
-    localise(s, token, out, start);
+    localise<kNative>(s, token, out, start);
   }
 }
 
@@ -339,6 +345,29 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
 bool fitsFraction(const FormatSection& s, double magnitude) {
   constexpr double kLargestFractionValue = 1e15;
   return magnitude * s.scale < kLargestFractionValue;
+}
+
+// A section in native numerals: its own path, so the common sections pay
+// nothing for it.
+[[gnu::noinline]] void renderNativeSection(const FormatSection& section, double magnitude,
+                                           std::string& out) {
+  switch (section.type) {
+    case SectionType::Scientific:
+      renderScientific<true>(section, magnitude, out);
+      break;
+    case SectionType::Fraction:
+      if (fitsFraction(section, magnitude)) {
+        renderFraction<true>(section, magnitude, out);
+      } else {
+        size_t start = out.size();
+        appendGeneral(magnitude * section.scale, out);
+        localiseDigits(*section.numerals, out, start);
+      }
+      break;
+    default:
+      renderPlain<true>(section, magnitude, out);
+      break;
+  }
 }
 
 }  // namespace
@@ -362,21 +391,23 @@ bool showsAsZero(const FormatSection& section, double magnitude) {
 }
 
 void renderNumberSection(const FormatSection& section, double magnitude, std::string& out) {
+  if (section.numerals != nullptr) {
+    renderNativeSection(section, magnitude, out);
+    return;
+  }
   switch (section.type) {
     case SectionType::Scientific:
-      renderScientific(section, magnitude, out);
+      renderScientific<false>(section, magnitude, out);
       break;
     case SectionType::Fraction:
       if (fitsFraction(section, magnitude)) {
-        renderFraction(section, magnitude, out);
+        renderFraction<false>(section, magnitude, out);
       } else {
-        size_t start = out.size();
         appendGeneral(magnitude * section.scale, out);
-        if (section.numerals != nullptr) localiseDigits(*section.numerals, out, start);
       }
       break;
     default:
-      renderPlain(section, magnitude, out);
+      renderPlain<false>(section, magnitude, out);
       break;
   }
 }
