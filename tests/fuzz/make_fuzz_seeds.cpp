@@ -227,6 +227,20 @@ void writeNumberFormatSeeds(const fs::path& root) {
       {0.5, "[>=1]\"big\";[<0]\"neg\";0.000"},
       {7, "_(* #,##0_);_(* (#,##0);_(* \"-\"??_);_(@_)"},
       {1e15, "0.##"},
+      // Minutes after seconds; elapsed units that govern later letters.
+      {45366.1278435, "s-m ss\"h\"mm h:mm:ss m"},
+      {3.14159, "[h]\" [yes, \"h\"]\" [s]\" (\"ss\")\""},
+      // Literals between digits; fractions and scientific notation with them.
+      {1234567, "#-#-#0,x0 .00"},
+      {23.75, "#\\:?=/=?"},
+      {3.75, "#_#/\"x\"16"},
+      {123456.789, "#.#|e+|# 0 E+ 0"},
+      // Mixed scaling; texts and truth values through a literal-only code.
+      {1234567, "0%,,\"k\"%%"},
+      {0, "\\h\\i"},
+      // Native numerals; a negative date.
+      {12323, "[DBNum1][$-804]General;[DBNum2][$-411]#,##0.0;[DBNum3][$-412]# ?/?"},
+      {-2.5, "[h]:mm dddd"},
   };
   int number = 0;
   for (const auto& [value, code] : seeds) {

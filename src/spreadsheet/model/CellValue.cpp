@@ -42,7 +42,7 @@ void displayedText(const CellRecord& cell, const StringArena& strings, const For
       formats.format(cell.formatId).formatText(strings.get(cell.text), out);
       return;
     case CellKind::Boolean:
-      out = cell.number != 0 ? "TRUE" : "FALSE";
+      formats.format(cell.formatId).formatBoolean(cell.number != 0, out);
       return;
     case CellKind::Error:
       out.assign(strings.get(cell.text));

@@ -1,19 +1,40 @@
 #include "spreadsheet/numfmt/FormatCode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "spreadsheet/numfmt/DateSectionRenderer.h"
 #include "spreadsheet/numfmt/FormatCodeParser.h"
 #include "spreadsheet/numfmt/GeneralFormat.h"
+#include "spreadsheet/numfmt/NativeNumerals.h"
 #include "spreadsheet/numfmt/NumberSectionRenderer.h"
 
 namespace gt::sheet {
 
 namespace {
 
-// What a date outside the date system shows: Excel fills the cell with '#',
-// as many as the column is wide; with no column, a fixed run stands for it.
+// What a date past the date system, or a value no section takes, shows: Excel
+// fills the cell with '#', as many as the column is wide; with no text to
+// size the column by, a fixed run stands for it.
 constexpr std::string_view kNoDate = "########";
+
+size_t codePoints(std::string_view text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// A negative date or time fills its cell with '#': the cell is as wide as the
+// text its magnitude shows, so the run is that many characters long.
+void appendNegativeDate(const FormatSection& section, double magnitude, bool date1904,
+                        std::string& out) {
+  std::string shown;
+  if (!renderDateSection(section, magnitude, date1904, shown)) {
+    out += kNoDate;
+    return;
+  }
+  out.append(codePoints(shown), '#');
+}
 
 FormatSection generalSection() {
   FormatSection s;
@@ -34,6 +55,13 @@ bool conditionImpliesSign(const FormatSection& s) {
   return onlyNegatives || belowZero;
 }
 
+// Literals and nothing else: no placeholder, no condition.
+bool isLiteralOnly(const FormatSection& s) {
+  return s.type == SectionType::Number && s.comparison == Comparison::None &&
+         std::all_of(s.tokens.begin(), s.tokens.end(),
+                     [](const FormatToken& t) { return t.kind == FormatTokenKind::Literal; });
+}
+
 class SectionedFormat final : public NumberFormat {
  public:
   explicit SectionedFormat(std::vector<FormatSection> sections) { arrange(std::move(sections)); }
@@ -52,7 +80,11 @@ class SectionedFormat final : public NumberFormat {
     double magnitude = value < 0 ? -value : value;
     switch (section->type) {
       case SectionType::Date:
-        if (minus || !renderDateSection(*section, magnitude, date1904, out)) out += kNoDate;
+        if (minus) {
+          appendNegativeDate(*section, magnitude, date1904, out);
+        } else if (!renderDateSection(*section, magnitude, date1904, out)) {
+          out += kNoDate;
+        }
         return;
       case SectionType::General:
       case SectionType::Text:
@@ -81,6 +113,12 @@ class SectionedFormat final : public NumberFormat {
 
  private:
   void arrange(std::vector<FormatSection> sections) {
+    // A code of one section of literals alone shows those literals for texts
+    // too ("hi" shows hi for any cell).
+    if (sections.size() == 1 && isLiteralOnly(sections[0])) {
+      textSection_ = sections[0];
+      hasTextSection_ = true;
+    }
     // The fourth section, or a section that holds only text and '@', is for
     // texts; the others are for numbers.
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -157,6 +195,10 @@ class SectionedFormat final : public NumberFormat {
     for (const FormatToken& token : s.tokens) {
       if (token.kind == FormatTokenKind::Literal) {
         out.append(s.literals, token.offset, token.length);
+      } else if (token.kind == FormatTokenKind::GeneralValue && s.numerals != nullptr) {
+        std::string general;
+        appendGeneral(magnitude, general);
+        appendNativeGeneral(*s.numerals, general, out);
       } else if (token.kind == FormatTokenKind::GeneralValue ||
                  token.kind == FormatTokenKind::TextValue) {
         appendGeneral(magnitude, out);

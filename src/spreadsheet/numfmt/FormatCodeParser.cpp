@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string>
 
+#include "spreadsheet/numfmt/NativeNumerals.h"
+
 namespace gt::sheet {
 
 namespace {
@@ -14,6 +16,8 @@ constexpr int kMaxSections = 4;
 // Marks a ',' until the section's layout says whether it groups, scales or is
 // shown as it is.
 constexpr char kCommaMark = ',';
+// Marks a '%' for the commas that scale past it.
+constexpr char kPercentMark = '%';
 
 char lower(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -45,6 +49,13 @@ bool isTimeKind(FormatTokenKind kind) {
   return kind >= FormatTokenKind::Hour && kind <= FormatTokenKind::ElapsedSeconds;
 }
 
+// The locale id of "[$-804]" (hexadecimal); 0 when it is not a number.
+uint32_t hexNumber(std::string_view text) {
+  uint32_t value = 0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : 0;
+}
+
 class SectionTokenizer {
  public:
   SectionTokenizer(std::string_view text, FormatSection& section) : text_(text), s_(section) {}
@@ -53,12 +64,19 @@ class SectionTokenizer {
     while (at_ < text_.size()) {
       if (!next()) return false;
     }
+    s_.numerals = nativeNumerals(dbNum_, localeId_);
     return true;
   }
 
  private:
   bool next() {
     char c = text_[at_];
+    if (denominatorPending_ && c >= '1' && c <= '9') {
+      denominatorPending_ = false;
+      fixedDenominator();
+      return true;
+    }
+    if (c == '0' || c == '#' || c == '?') denominatorPending_ = false;
     switch (c) {
       case '"':
         return quoted();
@@ -100,7 +118,7 @@ class SectionTokenizer {
         // Only the first percent sign scales.
         if (!sawPercent_) s_.scale *= 100;
         sawPercent_ = true;
-        literal("%");
+        literal("%", kPercentMark);
         return true;
       case '/':
         slash();
@@ -204,6 +222,11 @@ class SectionTokenizer {
       // "[$€-407]": the currency symbol, then the locale after '-'.
       size_t dash = inside.find('-', 1);
       literal(inside.substr(1, dash == std::string_view::npos ? std::string_view::npos : dash - 1));
+      if (dash != std::string_view::npos) localeId_ = hexNumber(inside.substr(dash + 1));
+      return true;
+    }
+    if (inside.size() == 6 && startsWithNoCase(inside, 0, "dbnum")) {
+      dbNum_ = inside[5] - '0';
       return true;
     }
     char letter = lower(first);
@@ -265,27 +288,51 @@ class SectionTokenizer {
     add(FormatTokenKind::DecimalPoint);
   }
 
+  // A '/' after a digit placeholder is a fraction bar when a placeholder or a
+  // fixed denominator follows, past literals too ("# ?/8", "#\:?=/=?").
   void slash() {
     ++at_;
-    bool afterDigit = !s_.tokens.empty() && s_.tokens.back().kind == FormatTokenKind::Digit;
-    if (afterDigit && at_ < text_.size()) {
-      char c = text_[at_];
-      if (c >= '1' && c <= '9') {
-        int denominator = 0;
-        while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) &&
-               denominator < 100000) {
-          denominator = denominator * 10 + (text_[at_++] - '0');
-        }
-        add(FormatTokenKind::FractionBar);
-        add(FormatTokenKind::FixedDenominator).width = static_cast<uint32_t>(denominator);
-        return;
-      }
-      if (c == '0' || c == '#' || c == '?') {
-        add(FormatTokenKind::FractionBar);
-        return;
-      }
+    bool afterDigit = std::any_of(s_.tokens.begin(), s_.tokens.end(), [](const FormatToken& t) {
+      return t.kind == FormatTokenKind::Digit;
+    });
+    if (afterDigit && denominatorFollows(at_)) {
+      add(FormatTokenKind::FractionBar);
+      denominatorPending_ = true;
+      return;
     }
     literal("/");
+  }
+
+  void fixedDenominator() {
+    int denominator = 0;
+    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) &&
+           denominator < 100000) {
+      denominator = denominator * 10 + (text_[at_++] - '0');
+    }
+    add(FormatTokenKind::FixedDenominator).width = static_cast<uint32_t>(denominator);
+  }
+
+  // Whether a digit placeholder or a number comes at `from`, past quoted
+  // text, escaped characters, spaces and the characters shown as they are.
+  bool denominatorFollows(size_t from) const {
+    constexpr std::string_view kShownAsIs = " $-+()=:!^&'~{}<>|";
+    size_t i = from;
+    while (i < text_.size()) {
+      char c = text_[i];
+      if (c == '0' || c == '#' || c == '?' || (c >= '1' && c <= '9')) return true;
+      if (c == '"') {
+        size_t close = text_.find('"', i + 1);
+        if (close == std::string_view::npos) return false;
+        i = close + 1;
+      } else if (c == '\\' || c == '_') {
+        i += 2;
+      } else if (kShownAsIs.find(c) != std::string_view::npos) {
+        ++i;
+      } else {
+        return false;
+      }
+    }
+    return false;
   }
 
   std::string_view takeCharacter() {
@@ -317,6 +364,9 @@ class SectionTokenizer {
   size_t at_ = 0;
   bool sawTime_ = false;
   bool sawPercent_ = false;
+  bool denominatorPending_ = false;  // after a fraction bar, before its denominator
+  int dbNum_ = 0;
+  uint32_t localeId_ = 0;
 };
 
 bool isDigitToken(const FormatToken& token) {
@@ -327,27 +377,84 @@ bool isComma(const FormatToken& token) {
   return token.kind == FormatTokenKind::Literal && token.placeholder == kCommaMark;
 }
 
-// 'm' and 'mm' are minutes right after hours or right before seconds.
+using K = FormatTokenKind;
+
+bool isHourKind(K kind) {
+  return kind == K::Hour || kind == K::Hour2 || kind == K::ElapsedHours;
+}
+
+bool isSecondKind(K kind) {
+  return kind == K::Second || kind == K::Second2 || kind == K::ElapsedSeconds;
+}
+
+bool isMinuteKind(K kind) {
+  return kind == K::Minute || kind == K::Minute2 || kind == K::ElapsedMinutes;
+}
+
+// 'm' and 'mm' are minutes when the date or time token right before them
+// (literals and sub-seconds between) is an hour or a second that no minute
+// has claimed yet, or when the token right after them is a second. Each hour
+// or second pairs with one minute, so the last 'm' of "h:mm:ss m" is a month.
 void resolveMinutes(FormatSection& s) {
-  using K = FormatTokenKind;
-  int previousTime = -1;  // index of the last date or time token
+  int previous = -1;  // the last date or time token, sub-seconds skipped
+  bool previousPaired = false;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
     FormatToken& token = s.tokens[i];
-    if (!isDateKind(token.kind)) continue;
+    if (!isDateKind(token.kind) || token.kind == K::SubSecond) continue;
+    bool paired = false;
     if (token.kind == K::Month || token.kind == K::Month2) {
-      bool afterHours = previousTime >= 0 && (s.tokens[previousTime].kind == K::Hour ||
-                                              s.tokens[previousTime].kind == K::Hour2 ||
-                                              s.tokens[previousTime].kind == K::ElapsedHours);
+      K before = previous >= 0 ? s.tokens[static_cast<size_t>(previous)].kind : K::Literal;
+      bool afterHourOrSecond = !previousPaired && (isHourKind(before) || isSecondKind(before));
       bool beforeSeconds = false;
       for (size_t j = i + 1; j < s.tokens.size(); ++j) {
         if (!isDateKind(s.tokens[j].kind)) continue;
-        K kind = s.tokens[j].kind;
-        beforeSeconds = kind == K::Second || kind == K::Second2 || kind == K::ElapsedSeconds;
+        beforeSeconds = isSecondKind(s.tokens[j].kind);
         break;
       }
-      if (afterHours || beforeSeconds) token.kind = token.kind == K::Month ? K::Minute : K::Minute2;
+      if (afterHourOrSecond || beforeSeconds) {
+        token.kind = token.kind == K::Month ? K::Minute : K::Minute2;
+        paired = true;
+      }
+    } else if (isSecondKind(token.kind) && previous >= 0) {
+      // A second right after a minute is that minute's pair.
+      paired = isMinuteKind(s.tokens[static_cast<size_t>(previous)].kind);
     }
-    previousTime = static_cast<int>(i);
+    previous = static_cast<int>(i);
+    previousPaired = paired;
+  }
+}
+
+int timeUnitRank(K kind) {
+  if (isHourKind(kind)) return 3;
+  if (isMinuteKind(kind)) return 2;
+  if (isSecondKind(kind)) return 1;
+  return 0;
+}
+
+K elapsedKindOf(int rank) {
+  return rank == 3 ? K::ElapsedHours : rank == 2 ? K::ElapsedMinutes : K::ElapsedSeconds;
+}
+
+// Once "[h]", "[m]" or "[s]" has come, a later plain hour, minute or second
+// counts elapsed time too ("[h] h" shows the total hours twice), unless a
+// larger unit stands before it: then it shows what that unit leaves over, as
+// the minutes of "[h]:mm" do.
+void resolveElapsed(FormatSection& s) {
+  bool sawElapsed = false;
+  int largestSoFar = 0;
+  for (FormatToken& token : s.tokens) {
+    int rank = timeUnitRank(token.kind);
+    if (rank == 0) continue;
+    bool elapsed = token.kind == K::ElapsedHours || token.kind == K::ElapsedMinutes ||
+                   token.kind == K::ElapsedSeconds;
+    if (!elapsed && sawElapsed && rank >= largestSoFar) {
+      bool twoDigits =
+          token.kind == K::Hour2 || token.kind == K::Minute2 || token.kind == K::Second2;
+      token.kind = elapsedKindOf(rank);
+      token.width = twoDigits ? 2 : 1;
+    }
+    sawElapsed = sawElapsed || elapsed;
+    largestSoFar = std::max(largestSoFar, rank);
   }
 }
 
@@ -362,6 +469,7 @@ void toLiteral(FormatSection& s, FormatToken& token, std::string_view text) {
 void finishDateSection(FormatSection& s) {
   s.type = SectionType::Date;
   resolveMinutes(s);
+  resolveElapsed(s);
   for (FormatToken& token : s.tokens) {
     switch (token.kind) {
       case FormatTokenKind::Digit:
@@ -384,27 +492,54 @@ void finishDateSection(FormatSection& s) {
   }
 }
 
-// A ',' between integer placeholders groups thousands; after the last
-// placeholder of the number it divides by a thousand; elsewhere it is shown.
+bool isPercent(const FormatToken& token) {
+  return token.kind == FormatTokenKind::Literal && token.placeholder == kPercentMark;
+}
+
+bool endsIntegerPart(FormatTokenKind kind) {
+  return kind == K::DecimalPoint || kind == K::ExponentMark || kind == K::FractionBar;
+}
+
+// Whether a placeholder of the same part comes later in the section: of the
+// integer part before its end, of the decimals anywhere.
+bool placeholderFollows(const std::vector<FormatToken>& tokens, size_t from, bool inInteger) {
+  for (size_t i = from; i < tokens.size(); ++i) {
+    if (inInteger && endsIntegerPart(tokens[i].kind)) return false;
+    if (tokens[i].kind == K::Digit) return true;
+  }
+  return false;
+}
+
+// A ',' right after an integer placeholder groups thousands when more integer
+// placeholders follow, even past literals ("0,x0"); among decimals such a
+// comma is dropped. With no placeholder following, it divides by a thousand,
+// also with percent signs between ("0%," is a tenth of "0%"), except in
+// scientific notation, whose mantissa it leaves alone ("#,E+#" of 123456 is
+// "1E+5"). Elsewhere it is shown.
 void resolveCommas(FormatSection& s) {
+  bool scientific = std::any_of(s.tokens.begin(), s.tokens.end(),
+                                [](const FormatToken& t) { return t.kind == K::ExponentMark; });
   std::vector<FormatToken> kept;
   kept.reserve(s.tokens.size());
+  bool inInteger = true;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
     const FormatToken& token = s.tokens[i];
     if (!isComma(token)) {
+      inInteger = inInteger && !endsIntegerPart(token.kind);
       kept.push_back(token);
       continue;
     }
     size_t before = i;
     while (before > 0 && isComma(s.tokens[before - 1])) --before;
     bool afterDigit = before > 0 && isDigitToken(s.tokens[before - 1]);
-    size_t after = i + 1;
-    while (after < s.tokens.size() && isComma(s.tokens[after])) ++after;
-    bool beforeDigit = after < s.tokens.size() && isDigitToken(s.tokens[after]);
-    if (afterDigit && beforeDigit) {
-      s.grouping = true;
-    } else if (afterDigit) {
-      s.scale /= 1000;
+    while (before > 0 && (isComma(s.tokens[before - 1]) || isPercent(s.tokens[before - 1]))) {
+      --before;
+    }
+    bool afterDigitAndPercent = before > 0 && isDigitToken(s.tokens[before - 1]);
+    if (afterDigit && placeholderFollows(s.tokens, i + 1, inInteger)) {
+      s.grouping = s.grouping || inInteger;
+    } else if (afterDigitAndPercent) {
+      if (!scientific) s.scale /= 1000;
     } else {
       FormatToken shown = token;
       shown.placeholder = 0;
@@ -414,8 +549,51 @@ void resolveCommas(FormatSection& s) {
   s.tokens = std::move(kept);
 }
 
+// Grouping needs the integer placeholders in one run: literals between them
+// ("#,##0 0") turn it off.
+void keepGroupingOnlyForOneRun(FormatSection& s) {
+  if (!s.grouping) return;
+  int first = -1, last = -1, count = 0;
+  for (int i = 0; i < static_cast<int>(s.tokens.size()); ++i) {
+    const FormatToken& token = s.tokens[static_cast<size_t>(i)];
+    if (token.kind != K::Digit || token.part != NumberPart::Integer) continue;
+    if (first < 0) first = i;
+    last = i;
+    ++count;
+  }
+  if (count > 0 && last - first + 1 != count) s.grouping = false;
+}
+
+// A plain number section with decimal placeholders and no integer one still
+// shows its integer digits, right before the point (".00" of 12.5 is "12.50").
+void addImplicitIntegerPlaceholder(FormatSection& s) {
+  bool hasInteger = false, hasDecimals = false;
+  for (const FormatToken& token : s.tokens) {
+    if (token.kind != K::Digit) continue;
+    hasInteger = hasInteger || token.part == NumberPart::Integer;
+    hasDecimals = hasDecimals || token.part == NumberPart::Fraction;
+  }
+  if (s.type != SectionType::Number || hasInteger || !hasDecimals) return;
+  auto point = std::find_if(s.tokens.begin(), s.tokens.end(),
+                            [](const FormatToken& t) { return t.kind == K::DecimalPoint; });
+  FormatToken implicit;
+  implicit.kind = K::Digit;
+  implicit.placeholder = '#';
+  implicit.part = NumberPart::Integer;
+  s.tokens.insert(point, implicit);
+}
+
+// The numerator is the run of placeholders nearest before the bar, literals
+// allowed between it and the bar ("#_#/#" has no integer part).
+void markNumerator(FormatSection& s, size_t bar) {
+  size_t j = bar;
+  while (j > 0 && s.tokens[j - 1].kind != K::Digit) --j;
+  for (; j > 0 && s.tokens[j - 1].kind == K::Digit; --j) {
+    s.tokens[j - 1].part = NumberPart::Numerator;
+  }
+}
+
 void assignNumberParts(FormatSection& s) {
-  using K = FormatTokenKind;
   NumberPart phase = NumberPart::Integer;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
     FormatToken& token = s.tokens[i];
@@ -441,10 +619,7 @@ void assignNumberParts(FormatSection& s) {
       case K::FractionBar:
         if (s.type == SectionType::Number && phase == NumberPart::Integer) {
           s.type = SectionType::Fraction;
-          // The run of placeholders right before the bar is the numerator.
-          for (size_t j = i; j > 0 && s.tokens[j - 1].kind == K::Digit; --j) {
-            s.tokens[j - 1].part = NumberPart::Numerator;
-          }
+          markNumerator(s, i);
           phase = NumberPart::Denominator;
         } else {
           toLiteral(s, token, "/");
@@ -510,7 +685,6 @@ void countPlaceholders(FormatSection& s) {
 }
 
 void finishSection(FormatSection& s) {
-  using K = FormatTokenKind;
   auto has = [&](auto predicate) {
     return std::any_of(s.tokens.begin(), s.tokens.end(), predicate);
   };
@@ -536,6 +710,8 @@ void finishSection(FormatSection& s) {
   s.type = SectionType::Number;
   resolveCommas(s);
   assignNumberParts(s);
+  addImplicitIntegerPlaceholder(s);
+  keepGroupingOnlyForOneRun(s);
   countPlaceholders(s);
 }
 

@@ -9,6 +9,8 @@
 
 namespace gt::sheet {
 
+struct NativeNumerals;
+
 enum class FormatTokenKind : uint8_t {
   Literal,           // literals[offset, offset + length)
   Digit,             // placeholder '0', '#' or '?' of one number part
@@ -88,6 +90,9 @@ struct FormatSection {
   // Dates and times.
   int subSecondDigits = 0;
   bool twelveHour = false;
+
+  // "[DBNum1]".."[DBNum3]" with an East Asian locale: digits in its script.
+  const NativeNumerals* numerals = nullptr;
 
   bool matches(double value) const;
   bool hasTextValue() const;

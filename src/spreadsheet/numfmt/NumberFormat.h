@@ -16,6 +16,10 @@ class NumberFormat {
   virtual void formatNumber(double value, bool date1904, std::string& out) const = 0;
   // The displayed text of a text value (through the text section or "@").
   virtual void formatText(std::string_view text, std::string& out) const = 0;
+  // A truth value shows as the text TRUE or FALSE would.
+  void formatBoolean(bool value, std::string& out) const {
+    formatText(value ? "TRUE" : "FALSE", out);
+  }
 };
 
 // The parsed form of a format code, parsed once and kept for the life of the

@@ -7,6 +7,7 @@
 #include "spreadsheet/numfmt/DecimalDigits.h"
 #include "spreadsheet/numfmt/FractionApproximation.h"
 #include "spreadsheet/numfmt/GeneralFormat.h"
+#include "spreadsheet/numfmt/NativeNumerals.h"
 
 namespace gt::sheet {
 
@@ -73,12 +74,23 @@ void writeLiteral(const FormatSection& s, const FormatToken& token, std::string&
   out.append(s.literals, token.offset, token.length);
 }
 
+// What a token other than a literal wrote from `start` on, in the section's
+// native digits. A template flag keeps the check out of the common sections.
+template <bool kNative>
+void localise(const FormatSection& s, const FormatToken& token, std::string& out, size_t start) {
+  if constexpr (kNative) {
+    if (token.kind != K::Literal) localiseDigits(*s.numerals, out, start);
+  }
+}
+
+template <bool kNative>
 void renderPlain(const FormatSection& s, double magnitude, std::string& out) {
   DecimalDigits d = DecimalDigits::of(magnitude * s.scale);
   d.roundToDecimals(s.fractionDigits);
   WholeDigits whole(d);
   bool leftmost = true;
   for (const FormatToken& token : s.tokens) {
+    [[maybe_unused]] size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeLiteral(s, token, out);
@@ -97,6 +109,7 @@ void renderPlain(const FormatSection& s, double magnitude, std::string& out) {
       default:
         break;
     }
+    localise<kNative>(s, token, out, start);
   }
 }
 
@@ -104,6 +117,7 @@ int floorDivide(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+template <bool kNative>
 void renderScientific(const FormatSection& s, double magnitude, std::string& out) {
   DecimalDigits d = DecimalDigits::of(magnitude * s.scale);
   int exponent = 0;
@@ -124,9 +138,11 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
   }
   WholeDigits mantissa(d);
   WholeDigits exponentDigits(static_cast<uint64_t>(std::abs(exponent)));
+  const char* sign = exponent < 0 ? "-" : s.exponentPlus ? "+" : "";
   bool leftmost = true;
   bool leftmostExponent = true;
   for (const FormatToken& token : s.tokens) {
+    [[maybe_unused]] size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeLiteral(s, token, out);
@@ -143,6 +159,9 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
         } else {
           FormatToken shown = token;
           if (exponent == 0 && token.position == 0) shown.placeholder = '0';
+          // The sign stands right before the exponent's digits, after any
+          // literal that follows the E ("0 E+ 0" shows "1 E +4").
+          if (leftmostExponent) out += sign;
           writeWholePlaceholder(shown, leftmostExponent, exponentDigits, false, out);
           leftmostExponent = false;
         }
@@ -152,15 +171,12 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
         break;
       case K::ExponentMark:
         out += token.placeholder;
-        if (exponent < 0) {
-          out += '-';
-        } else if (s.exponentPlus) {
-          out += '+';
-        }
+        if (s.exponentDigits == 0) out += sign;
         break;
       default:
         break;
     }
+    localise<kNative>(s, token, out, start);
   }
 }
 
@@ -238,26 +254,32 @@ FractionLayout layoutOf(const FormatSection& s) {
   return layout;
 }
 
+size_t codePoints(std::string_view text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// Literals keep their place. Those between the integer part and the
+// numerator show as written after a shown integer part; those and the ones
+// inside a fraction that is not shown become spaces when padded placeholders
+// keep the fraction's width, and vanish otherwise.
 void writeFractionLiteral(const FormatSection& s, const FormatToken& token, int index,
                           const FractionLayout& layout, const FractionParts& parts, bool wholeShown,
                           std::string& out) {
+  std::string_view text(s.literals.data() + token.offset, token.length);
   bool beforeNumerator = index > layout.lastWhole && index < layout.firstNumerator;
   bool insideFraction = index > layout.firstNumerator && index < layout.lastOfFraction;
-  if (beforeNumerator && layout.lastWhole >= 0) {
-    // The gap between whole and fraction shows only when both sides do, or
-    // when padded placeholders keep the width.
-    bool shown =
-        (!parts.blank || layout.paddedPlaceholders) && (wholeShown || layout.paddedPlaceholders);
-    if (shown) out.append(token.length, ' ');
-    return;
+  bool hidden = (beforeNumerator && layout.lastWhole >= 0 && (parts.blank || !wholeShown)) ||
+                (insideFraction && parts.blank);
+  if (!hidden) {
+    out += text;
+  } else if (layout.paddedPlaceholders) {
+    out.append(codePoints(text), ' ');
   }
-  if (insideFraction && parts.blank) {
-    if (layout.paddedPlaceholders) out.append(token.length, ' ');
-    return;
-  }
-  writeLiteral(s, token, out);
 }
 
+template <bool kNative>
 void renderFraction(const FormatSection& s, double magnitude, std::string& out) {
   FractionParts parts = splitFraction(s, magnitude * s.scale);
   FractionLayout layout = layoutOf(s);
@@ -269,6 +291,7 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
   bool wholeShown = false;
   for (int i = 0; i < static_cast<int>(s.tokens.size()); ++i) {
     const FormatToken& token = s.tokens[static_cast<size_t>(i)];
+    [[maybe_unused]] size_t start = out.size();
     switch (token.kind) {
       case K::Literal:
         writeFractionLiteral(s, token, i, layout, parts, wholeShown, out);
@@ -278,9 +301,9 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
           FormatToken shown = token;
           // With no fraction to show, a zero whole part still shows "0".
           if (parts.blank && parts.whole == 0 && token.position == 0) shown.placeholder = '0';
-          size_t before = out.size();
           writeWholePlaceholder(shown, leftmostWhole, whole, s.grouping, out);
-          wholeShown = wholeShown || out.size() > before;
+          // A digit, not just padding: "0" or a whole number above zero.
+          wholeShown = wholeShown || whole.length() > token.position || shown.placeholder == '0';
           leftmostWhole = false;
         } else if (parts.blank) {
           if (token.placeholder != '#') out += ' ';
@@ -313,6 +336,7 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
       default:
         break;
     }
+    localise<kNative>(s, token, out, start);
   }
 }
 
@@ -321,6 +345,29 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
 bool fitsFraction(const FormatSection& s, double magnitude) {
   constexpr double kLargestFractionValue = 1e15;
   return magnitude * s.scale < kLargestFractionValue;
+}
+
+// A section in native numerals: its own path, so the common sections pay
+// nothing for it.
+[[gnu::noinline]] void renderNativeSection(const FormatSection& section, double magnitude,
+                                           std::string& out) {
+  switch (section.type) {
+    case SectionType::Scientific:
+      renderScientific<true>(section, magnitude, out);
+      break;
+    case SectionType::Fraction:
+      if (fitsFraction(section, magnitude)) {
+        renderFraction<true>(section, magnitude, out);
+      } else {
+        size_t start = out.size();
+        appendGeneral(magnitude * section.scale, out);
+        localiseDigits(*section.numerals, out, start);
+      }
+      break;
+    default:
+      renderPlain<true>(section, magnitude, out);
+      break;
+  }
 }
 
 }  // namespace
@@ -344,19 +391,23 @@ bool showsAsZero(const FormatSection& section, double magnitude) {
 }
 
 void renderNumberSection(const FormatSection& section, double magnitude, std::string& out) {
+  if (section.numerals != nullptr) {
+    renderNativeSection(section, magnitude, out);
+    return;
+  }
   switch (section.type) {
     case SectionType::Scientific:
-      renderScientific(section, magnitude, out);
+      renderScientific<false>(section, magnitude, out);
       break;
     case SectionType::Fraction:
       if (fitsFraction(section, magnitude)) {
-        renderFraction(section, magnitude, out);
+        renderFraction<false>(section, magnitude, out);
       } else {
         appendGeneral(magnitude * section.scale, out);
       }
       break;
     default:
-      renderPlain(section, magnitude, out);
+      renderPlain<false>(section, magnitude, out);
       break;
   }
 }

@@ -38,11 +38,11 @@ INSTANTIATE_TEST_SUITE_P(BrokenCodes, FormatCase,
                                            Case{-2.25, "[Red0.0", "-2.25"},
                                            Case{7, "0;0;0;0;0", "7"}, Case{1.5, "[>abc]0", "1.5"}));
 
-// Excel fills a cell with '#' for a date it cannot show; without a column
-// width the text is a fixed run of eight.
+// Excel fills a cell with '#' for a date it cannot show: as wide as the text
+// of the value's magnitude when negative, else a fixed run of eight.
 INSTANTIATE_TEST_SUITE_P(DatesOutsideTheSystem, FormatCase,
                          ::testing::Values(Case{-1, "m/d/yyyy", "########"},
-                                           Case{-0.5, "h:mm", "########"},
+                                           Case{-0.5, "h:mm", "#####"},
                                            Case{2958466, "m/d/yyyy", "########"},
                                            Case{2958465, "m/d/yyyy", "12/31/9999"},
                                            Case{-1, "m/d/yyyy;\"before\"", "before"}));
