@@ -115,9 +115,8 @@ class SectionTokenizer {
         return true;
       case '%':
         ++at_;
-        // Only the first percent sign scales.
-        if (!sawPercent_) s_.scale *= 100;
-        sawPercent_ = true;
+        // Every percent sign scales: "0%%" shows 1 as "10000%%".
+        s_.scale *= 100;
         literal("%", kPercentMark);
         return true;
       case '/':
@@ -363,7 +362,6 @@ class SectionTokenizer {
   FormatSection& s_;
   size_t at_ = 0;
   bool sawTime_ = false;
-  bool sawPercent_ = false;
   bool denominatorPending_ = false;  // after a fraction bar, before its denominator
   int dbNum_ = 0;
   uint32_t localeId_ = 0;

@@ -56,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{0.5, ".0", ".5"}, ShownCase{1234.5678, "\"x\".##", "x1234.57"}));
 
 // Rule: a run of commas after the integer part's last placeholder, with only
-// percent signs between, divides by a thousand per comma; the percent sign
-// multiplies by a hundred. A comma after a literal is shown.
+// percent signs between, divides by a thousand per comma; every percent sign
+// multiplies by a hundred, so "%%" multiplies by ten thousand. A comma after a
+// literal is shown.
 class MixedScaling : public ShownAsExcel {};
 TEST_P(MixedScaling, Shows) {
   expectShown(GetParam());
@@ -68,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{1234567, "0.0%,", "123456.7%"}, ShownCase{0.5, "0.0%,", "0.1%"},
                       ShownCase{1234567, "#,##0%,,", "123%"}, ShownCase{1234567, "0,%,", "123%"},
                       ShownCase{1234567, "#,##0,%", "123,457%"},
-                      ShownCase{1234567, "0\"x\",", "1234567x,"}));
+                      ShownCase{1234567, "0\"x\",", "1234567x,"}, ShownCase{1, "0%%", "10000%%"},
+                      ShownCase{0.0123, "0.0%%", "123.0%%"}, ShownCase{1234567, "0%%,", "12345670%%"},
+                      ShownCase{0.5, "0%\"x\"%", "5000%x%"}));
 
 }  // namespace
 }  // namespace gt::sheet
