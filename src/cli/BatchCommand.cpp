@@ -121,11 +121,7 @@ int BatchCommand::execute() const {
   sheet::EngineFactory engine;
   ExtractionJob job(
       JobServices{progress, dialogs, reports, engine, [] { return sheet::isExcelRunning(); }});
-  job.onResultSaved([](const std::string& path) {
-    std::fputs(path.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-  });
+  job.onResultSaved([&terminal](const std::string& path) { terminal.printResult(path); });
   job.run(request);
   terminal.clearProgress();
   return failures.count() == 0 ? kAllSaved : kFailureReported;

@@ -11,6 +11,11 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 // The text shown while no job runs.
 constexpr std::string_view kIdleText = "Progress Bar";
 
+// The caption of a file, as opposed to a pass's row caption.
+bool namesAFile(std::string_view text) {
+  return text.starts_with("Processing: ") && !text.starts_with("Processing: row ");
+}
+
 }  // namespace
 
 std::string withLineBreaks(std::string_view text) {
@@ -46,7 +51,14 @@ void Terminal::setProgressText(const std::string& text) {
 }
 
 void Terminal::drawProgress(bool force) {
-  if (!showsProgress_) return;
+  if (!showsProgress_) {
+    // A log gets one line per file, when the file starts.
+    if (value_ == valueLogged_ || !namesAFile(text_)) return;
+    valueLogged_ = value_;
+    std::fprintf(stream_, "[%3d%%] %s\n", value_, text_.c_str());
+    std::fflush(stream_);
+    return;
+  }
   const auto now = std::chrono::steady_clock::now();
   if (!force && progressShown_ && now - lastDrawn_ < kRedrawInterval) return;
   lastDrawn_ = now;
@@ -69,6 +81,15 @@ void Terminal::printBlock(std::string_view text) {
   std::fwrite(lines.data(), 1, lines.size(), stream_);
   std::fputs("\n\n", stream_);
   std::fflush(stream_);
+  if (redraw) drawProgress(true);
+}
+
+void Terminal::printResult(const std::string& line) {
+  const bool redraw = progressShown_;
+  clearProgress();
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
   if (redraw) drawProgress(true);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 // Standard error as the batch command line uses it: failure reports and
-// messages as blocks of lines, and, when standard error is a terminal, one
-// progress line that is redrawn in place and cleared before any block.
+// messages as blocks of lines, and progress. On a terminal the progress is one
+// line redrawn in place and cleared before anything else is printed, the
+// result paths of standard output too; written to a file or a pipe it is one
+// plain line per file.
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +28,9 @@ class Terminal {
   // followed by an empty line.
   void printBlock(std::string_view text);
 
+  // Prints a line on standard output (a saved result's path).
+  void printResult(const std::string& line);
+
  private:
   void drawProgress(bool force);
 
@@ -33,6 +38,7 @@ class Terminal {
   bool showsProgress_;
   bool progressShown_ = false;
   int value_ = 0;
+  int valueLogged_ = -1;
   std::string text_;
   std::chrono::steady_clock::time_point lastDrawn_{};
 };

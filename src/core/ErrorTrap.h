@@ -10,12 +10,14 @@
 
 namespace gt {
 
-// The support address that every error report names.
+// The support contact that error reports name: a build setting, empty unless
+// the build that ships the program sets one.
 std::string_view supportAddress();
 
-// Description, CR LF, locator, "at line " and the number, CR CR, and the
-// request to e-mail a screenshot.
-std::string buildErrorReport(std::string_view description, std::string_view locator, int line);
+// Description, CR LF, locator, "at line " and the number; when there is a
+// support contact, CR CR and the request to e-mail a screenshot to it.
+std::string buildErrorReport(std::string_view description, std::string_view locator, int line,
+                             std::string_view support = supportAddress());
 
 // The error trap of a procedure that does work for the user. The procedure
 // names its locator once and runs each numbered line through the trap: a
