@@ -1,6 +1,7 @@
-// Legacy binary workbooks go through the LibreOffice converter, on opening
-// and on saving. A stand-in for soffice (found through GLYPHTRAWL_SOFFICE)
-// does the "conversion" by copying, so these run without LibreOffice.
+// Legacy binary workbooks go through the LibreOffice converter on opening;
+// they are saved without it. A stand-in for soffice (found through
+// GLYPHTRAWL_SOFFICE) does the "conversion" by copying, so these run without
+// LibreOffice.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -131,16 +132,16 @@ TEST_F(LegacyDispatch, EncryptedOrStreamlessFilesFailWithoutStartingTheConverter
   EXPECT_FALSE(converterRan());
 }
 
-TEST_F(LegacyDispatch, SavesXlsThroughTheConverter) {
+TEST_F(LegacyDispatch, SavesXlsAndXltWithoutTheConverter) {
   Application app;
   Workbook& book = app.add();
   book.sheet(1).setValue(3, 1, "0049");
-  const std::string target = scratch_.file("result.xls");
-  book.saveAs(target);
-  EXPECT_TRUE(converterRan());
-  EXPECT_EQ(book.name(), "result.xls");
-  // The stand-in copied the OOXML it was given, which reads back by content.
-  EXPECT_EQ(app.open(target).sheet(1).text(3, 1), "0049");
+  for (const std::string name : {"result.xls", "result.xlt"}) {
+    book.saveAs(scratch_.file(name));
+    EXPECT_EQ(test::readFile(scratch_.file(name)).substr(0, 8), kOle2Magic) << name;
+  }
+  EXPECT_FALSE(converterRan());
+  EXPECT_EQ(book.name(), "result.xlt");
 }
 
 TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {

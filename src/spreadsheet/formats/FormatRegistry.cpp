@@ -8,6 +8,7 @@
 
 #include "core/Failure.h"
 #include "spreadsheet/formats/LibreOfficeFormat.h"
+#include "spreadsheet/formats/biff/BiffWriterFormat.h"
 #include "spreadsheet/formats/csv/CsvFormat.h"
 #include "spreadsheet/formats/ods/OdsFormat.h"
 #include "spreadsheet/formats/ooxml/OoxmlFormat.h"
@@ -68,6 +69,7 @@ std::shared_ptr<const FormatRegistry> FormatRegistry::standard() {
     std::vector<std::unique_ptr<WorkbookFormat>> formats;
     formats.push_back(std::make_unique<OdsFormat>());
     formats.push_back(std::make_unique<OoxmlFormat>());
+    formats.push_back(std::make_unique<BiffWriterFormat>());
     formats.push_back(std::make_unique<LibreOfficeFormat>());
     formats.push_back(std::make_unique<CsvFormat>());
     return std::make_shared<const FormatRegistry>(std::move(formats));
