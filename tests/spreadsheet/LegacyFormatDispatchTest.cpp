@@ -132,16 +132,20 @@ TEST_F(LegacyDispatch, EncryptedOrStreamlessFilesFailWithoutStartingTheConverter
   EXPECT_FALSE(converterRan());
 }
 
-TEST_F(LegacyDispatch, SavesXlsAndXltWithoutTheConverter) {
+TEST_F(LegacyDispatch, SavesLegacyAndOpenDocumentFilesWithoutTheConverter) {
+  const std::string zipMagic("PK\x03\x04", 4);
   Application app;
   Workbook& book = app.add();
   book.sheet(1).setValue(3, 1, "0049");
-  for (const std::string name : {"result.xls", "result.xlt"}) {
+  for (const auto& [name, magic] : {std::pair{"result.xls", kOle2Magic},
+                                    {"result.xlt", kOle2Magic},
+                                    {"result.ods", zipMagic},
+                                    {"result.ots", zipMagic}}) {
     book.saveAs(scratch_.file(name));
-    EXPECT_EQ(test::readFile(scratch_.file(name)).substr(0, 8), kOle2Magic) << name;
+    EXPECT_EQ(test::readFile(scratch_.file(name)).substr(0, magic.size()), magic) << name;
   }
   EXPECT_FALSE(converterRan());
-  EXPECT_EQ(book.name(), "result.xlt");
+  EXPECT_EQ(book.name(), "result.ots");
 }
 
 TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {
