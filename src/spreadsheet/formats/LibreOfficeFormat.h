@@ -1,9 +1,9 @@
 #pragma once
 
-// The formats that only LibreOffice reads or writes here: legacy binary
-// workbooks (xls, xlt) in an OLE2 compound file, xlsb, and the writing of
-// xls, xlt and ods. A file is converted into OOXML in a private folder and
-// read from there; a result is written as OOXML and converted.
+// The formats that only LibreOffice reads or writes here: xlsb, the legacy
+// workbooks the BIFF reader declines as unsupported, and the writing of xls,
+// xlt and ods. A file is converted into OOXML in a private folder and read
+// from there; a result is written as OOXML and converted.
 
 #include "spreadsheet/formats/WorkbookFormat.h"
 
