@@ -9,6 +9,7 @@
 #include "core/Failure.h"
 #include "spreadsheet/formats/LibreOfficeFormat.h"
 #include "spreadsheet/formats/biff/BiffFormat.h"
+#include "spreadsheet/formats/biff/BiffWriterFormat.h"
 #include "spreadsheet/formats/csv/CsvFormat.h"
 #include "spreadsheet/formats/ods/OdsFormat.h"
 #include "spreadsheet/formats/ooxml/OoxmlFormat.h"
@@ -70,7 +71,8 @@ std::shared_ptr<const FormatRegistry> FormatRegistry::standard() {
     std::vector<std::unique_ptr<WorkbookFormat>> formats;
     formats.push_back(std::make_unique<OdsFormat>());
     formats.push_back(std::make_unique<OoxmlFormat>());
-    formats.push_back(std::make_unique<BiffFormat>());
+    formats.push_back(std::make_unique<BiffFormat>());  // reads xls, xlt
+    formats.push_back(std::make_unique<BiffWriterFormat>());  // writes them
     formats.push_back(std::make_unique<LibreOfficeFormat>());
     formats.push_back(std::make_unique<CsvFormat>());
     return std::make_shared<const FormatRegistry>(std::move(formats));
