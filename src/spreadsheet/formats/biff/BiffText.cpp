@@ -98,7 +98,8 @@ CodePage::CodePage(int number) {
   const std::string name = iconvName(number);
   if (name.empty() || number == 1252) return;
   const iconv_t handle = iconv_open("UTF-8", name.c_str());
-  if (handle != reinterpret_cast<iconv_t>(-1)) converter_ = std::make_unique<Converter>(Converter{handle});
+  if (handle != reinterpret_cast<iconv_t>(-1))
+    converter_ = std::make_unique<Converter>(Converter{handle});
 }
 
 CodePage::~CodePage() {
