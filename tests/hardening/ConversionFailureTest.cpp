@@ -1,4 +1,5 @@
-// A legacy .xls workbook needs LibreOffice to be read. When LibreOffice is
+// A legacy workbook of a variant the BIFF reader leaves to LibreOffice (an
+// Excel 4.0 workbook) needs LibreOffice to be read. When LibreOffice is
 // missing, hangs, fails or produces nothing, the file is reported by name
 // with a reason that says which, the run goes on with the other files, and
 // nothing that the converter started is left running.
@@ -27,11 +28,10 @@ struct ConverterCase {
   std::string writeReason;  // writing an OpenDocument result
 };
 
-// A compound file with a Workbook stream, as a legacy .xls file begins.
+// An Excel 4.0 workbook: a bare record stream whose BOF opens a bundle of
+// sheets, and its EOF.
 void writeLegacyWorkbook(const std::string& path) {
-  std::string stream("\x09\x08\x10\x00\x00\x06\x05\x00", 8);
-  stream.resize(4096, '\0');
-  writeCompoundFile(path, {{"Workbook", stream}});
+  writeFile(path, std::string("\x09\x04\x06\x00\x00\x00\x00\x01\x00\x00\x0A\x00\x00\x00", 14));
 }
 
 // A killed process whose parent has not collected it yet is a zombie: it

@@ -271,6 +271,22 @@ TEST(XlsWriting, RefusesSheetsBeyondTheFormatsLimitsAndKeepsTheOldFile) {
   }
 }
 
+TEST(XlsWriting, OurReaderReadsEveryCellBack) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  test::fillResultSample(book);
+  test::addValuesSheet(book);
+  for (const std::string name : {"ours.xls", "ours.xlt"}) {
+    book.saveAs(scratch.file(name));
+    Workbook& reread = app.open(scratch.file(name));
+    test::expectSameCells(book, reread);
+    for (int column = 1; column <= 3; ++column)
+      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << name << column;
+    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << name;
+  }
+}
+
 TEST(LibreOfficeXlsWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
   ScratchFolder scratch;

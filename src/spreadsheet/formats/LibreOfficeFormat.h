@@ -1,9 +1,9 @@
 #pragma once
 
-// The formats that only LibreOffice reads here: legacy binary workbooks
-// (xls, xlt) in an OLE2 compound file and xlsb. A file is converted into
-// OOXML in a private folder and read from there. Every format this engine
-// saves has a writer of its own.
+// The formats that only LibreOffice reads here: xlsb, and the legacy
+// workbooks the BIFF reader declines as unsupported. A file is converted
+// into OOXML in a private folder and read from there. Every format this
+// engine saves has a writer of its own.
 
 #include "spreadsheet/formats/WorkbookFormat.h"
 
