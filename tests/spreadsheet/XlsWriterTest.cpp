@@ -271,6 +271,27 @@ TEST(XlsWriting, RefusesSheetsBeyondTheFormatsLimitsAndKeepsTheOldFile) {
   }
 }
 
+// The engine refuses such a text when it is written into a cell; a file
+// read from elsewhere may still bring one.
+TEST(XlsWriting, RefusesATextLongerThanAnXlsCellHolds) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  CellStore& cells = EngineInternals::cells(book.sheet(1));
+  CellRecord& cell = cells.findOrAdd(2, 3);
+  cell.kind = CellKind::Text;
+  cell.text = cells.strings().add(std::string(32768, 'x'));
+  try {
+    book.saveAs(scratch.file("long.xls"));
+    ADD_FAILURE() << "a text of 32,768 characters was saved";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Cannot save 'long.xls': cell C2 of sheet 'Sheet1' holds more than the 32,767 "
+              "characters an .xls cell holds");
+  }
+  EXPECT_TRUE(scratch.entries().empty());
+}
+
 TEST(XlsWriting, OurReaderReadsEveryCellBack) {
   ScratchFolder scratch;
   Application app;
