@@ -209,7 +209,7 @@ TEST(XlsWriting, CellsInTheTextFormatNameTheBuiltInTextFormat) {
   EXPECT_EQ(numberFormatOf(results.at({2, 1})), 0) << "General";
   EXPECT_EQ(test::u16At(results.at({2, 1}).data, 4), 15) << "the default cell format";
 
-  const BiffRecord& value = cellRecords(saved.part("Values")).at({1, 1});
+  const BiffRecord value = cellRecords(saved.part("Values")).at({1, 1});
   const uint16_t custom = numberFormatOf(value);
   EXPECT_GE(custom, 164);
   bool defined = false;
