@@ -6,10 +6,7 @@
 //
 //   batch_bench <scratch dir>     (the workbook is made there once)
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
@@ -19,54 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "spreadsheet/Spreadsheet.h"
-
-extern char** environ;
 
 namespace {
 
+using gt::bench::ChildRun;
+using gt::bench::runChild;
 using Clock = std::chrono::steady_clock;
 
 constexpr long kCells = 1000000;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct ChildRun {
-  int exitCode = -1;
-  double seconds = 0;
-  double cpuSeconds = 0;
-  long peakKilobytes = 0;
-};
-
-// Runs a program with its standard output sent to /dev/null and measures it
-// through the child's own resource usage.
-ChildRun runChild(const std::vector<std::string>& arguments) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> argv = arguments;
-  std::vector<char*> pointers;
-  for (std::string& argument : argv) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-  ChildRun run;
-  const auto start = Clock::now();
-  pid_t child = 0;
-  if (posix_spawn(&child, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  run.seconds = secondsSince(start);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  run.peakKilobytes = usage.ru_maxrss;
-  return run;
 }
 
 double processorSeconds(int who) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HandlerFixture.h"
+#include "core/ErrorTrap.h"
 #include "core/Failure.h"
 #include "filelist/OpenDialogSelection.h"
 
@@ -211,11 +212,9 @@ TEST(AddingFilesFailures, AnyOtherDialogFailureGetsTheErrorReport) {
   FileListHandlers handlers({list, window, dialogs, reports, settings, tree.root(), "Glyphtrawl"});
   handlers.PushButton3_Click();
   ASSERT_EQ(reports.messages.size(), 1u);
-  EXPECT_EQ(reports.messages[0].rfind(
-                "Unexpected dialog failure\r\nin Glyphtrawl2021/08/31.Form1.PushButton3_Click at "
-                "line 100\r\r",
-                0),
-            0u);
+  EXPECT_EQ(reports.messages[0],
+            buildErrorReport("Unexpected dialog failure",
+                             "in Glyphtrawl2021/08/31.Form1.PushButton3_Click ", 100));
   EXPECT_TRUE(dialogs.boxes.empty());
   EXPECT_TRUE(list.entries.empty());
 }

@@ -1,5 +1,9 @@
 #include "FuzzInput.h"
 
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -83,6 +87,25 @@ std::string zipParts(const std::vector<Part>& parts) {
   return packed;
 }
 
+std::string compoundFileWith(std::string_view workbookStream) {
+  static const bool started = (gsf_init(), true);
+  (void)started;
+  GsfOutput* memory = gsf_output_memory_new();
+  GsfOutfile* root = gsf_outfile_msole_new(memory);
+  GsfOutput* stream = gsf_outfile_new_child(root, "Workbook", FALSE);
+  gsf_output_write(stream, workbookStream.size(),
+                   reinterpret_cast<const guint8*>(workbookStream.data()));
+  gsf_output_close(stream);
+  g_object_unref(stream);
+  gsf_output_close(GSF_OUTPUT(root));
+  g_object_unref(root);
+  const auto* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory));
+  std::string file(reinterpret_cast<const char*>(bytes),
+                   static_cast<std::size_t>(gsf_output_size(memory)));
+  g_object_unref(memory);
+  return file;
+}
+
 const TempDir& scratchFolder() {
   static const TempDir folder("glyphtrawl-fuzz");
   return folder;
@@ -126,6 +149,14 @@ std::string packageFromInput(const uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   if (input.starts_with("PK")) return std::string(input);
   return zipParts(splitParts(input));
+}
+
+std::string legacyFileFromInput(const uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const bool oldWorksheet = input.size() >= 2 && input[0] == '\x09' &&
+                            (input[1] == '\x00' || input[1] == '\x02' || input[1] == '\x04');
+  if (input.starts_with("\xD0\xCF\x11\xE0") || oldWorksheet) return std::string(input);
+  return compoundFileWith(input);
 }
 
 }  // namespace gt::fuzz

@@ -31,4 +31,11 @@ void openAndReadEveryCell(const std::string& path);
 // zip signature are taken as the zip file itself.
 std::string packageFromInput(const uint8_t* data, std::size_t size);
 
+// A legacy workbook file from the fuzzer's bytes: a record stream put into an
+// OLE2 compound file as its Workbook stream, so that the fuzzer mutates
+// records rather than the container. Inputs that begin with the compound-file
+// signature are taken as the file itself, and inputs that begin with a
+// BIFF2-4 BOF record as a bare worksheet file.
+std::string legacyFileFromInput(const uint8_t* data, std::size_t size);
+
 }  // namespace gt::fuzz

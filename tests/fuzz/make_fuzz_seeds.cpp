@@ -1,8 +1,11 @@
 // Writes the seed corpora of the fuzz targets into the folder given as the
 // only argument: tests/fuzz/corpus/<target>/. Seeds are small, hand-made
-// files that reach each reader's main paths; run again after changing them.
+// files that reach each reader's main paths (the legacy ones written with
+// the test-side BIFF record builder); run again after changing them.
 
 #include <zip.h>
+
+#include "BiffBuilder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -265,6 +268,70 @@ void writePathSeeds(const fs::path& root) {
   }
 }
 
+namespace b = gt::sheet::test::biff;
+
+std::string biff8Cells() {
+  const uint32_t integer = (1234u << 2) | 0x02;
+  const uint32_t hundredths = (123456u << 2) | 0x03;
+  return b::labelSst(0, 0, 1, 0) + b::labelSst(0, 1, 0, 1) + b::labelSst(0, 2, 0, 2) +
+         b::rk(1, 0, 2, integer) +
+         b::mulRk(1, 1, {{3, hundredths}, {4, integer}, {0, 0x3FF00000}}) +
+         b::number(2, 0, 5, 45351.75) + b::boolErr(2, 1, 0, 1, false) +
+         b::boolErr(2, 2, 0, 0x2A, true) + b::blank(2, 3, 2) + b::mulBlank(3, 0, {1, 2}) +
+         b::formulaNumber(4, 0, 0, 2469) + b::formulaSpecial(4, 1, 0, 0) + b::sharedFormula() +
+         b::string8(u"formula text") + b::formulaSpecial(4, 2, 0, 1, 1) +
+         b::formulaSpecial(4, 3, 0, 2, 7) + b::formulaSpecial(4, 4, 0, 3) +
+         b::label8(5, 0, 0, u"Grüße 日本") + b::bof8(b::kChart) + b::eof();
+}
+
+std::string biff8Workbook() {
+  const std::string globals =
+      b::codePage(1200) + b::dateMode(false) + b::format8(164, u"0.00%") +
+      b::format8(165, u"[$-409]d\\-mmm\\-yyyy;@") + b::xf8(0) + b::xf8(49) + b::xf8(3) +
+      b::xf8(164) + b::xf8(165) + b::xf8(22) +
+      b::sst({{u"Alpha 12", 0, ""}, {u"Ωμέγα rich", 2, ""}, {u"かな", 0, std::string(10, '\1')}},
+             24);
+  return b::workbook8(globals, {{u"Sheet1", biff8Cells()},
+                                {u"Hidden", b::number(0, 0, 0, 1), 0, 1},
+                                {u"Chart1", "", 2, 0, b::kChart}});
+}
+
+std::string biff5Workbook() {
+  const std::string globals =
+      b::codePage(1251) + b::dateMode(true) + b::format5(164, "0.0") + b::xf8(0) + b::xf8(164);
+  return b::workbook5(
+      globals, {{u"\xCB\xE8\xF1\xF2", b::label5(0, 0, 0, "\xCF\xF0\xE8") + b::number(0, 1, 1, 2.5) +
+                                          b::rk(1, 0, 0, 6)}});
+}
+
+std::string oldWorksheet(int version) {
+  std::string records = b::bofOld(version, b::kWorksheet);
+  for (const std::string code : {"General", "0.00"}) {
+    records += version == 4 ? b::record(0x041E, b::u16(0) + b::byteString(code, 1))
+                            : b::record(0x001E, b::byteString(code, 1));
+  }
+  if (version == 2) {
+    const std::string attributes = b::u8(0) + b::u8(1) + b::u8(0);
+    return records + b::record(0x0002, b::u16(0) + b::u16(0) + attributes + b::u16(7)) +
+           b::record(0x0004, b::u16(0) + b::u16(1) + attributes + b::byteString("old", 1)) +
+           b::eof();
+  }
+  const uint16_t style = version == 3 ? 0x0243 : 0x0443;
+  records += b::record(style, std::string(version == 3 ? 12 : 16, '\0'));
+  records += b::record(style, b::u8(0) + b::u8(1) + std::string(version == 3 ? 10 : 14, '\0'));
+  return records + b::number(0, 0, 1, 7) + b::label5(0, 1, 0, "old") + b::eof();
+}
+
+void writeBiffSeeds(const fs::path& root) {
+  writeFile(root / "biff/workbook8.bin", biff8Workbook());
+  writeFile(root / "biff/workbook5.bin", biff5Workbook());
+  for (int version : {2, 3, 4}) {
+    writeFile(root / ("biff/biff" + std::to_string(version) + ".xls"), oldWorksheet(version));
+  }
+  fs::create_directories(root / "biff");
+  b::writeCompoundFile((root / "biff/whole.xls").string(), {{"Workbook", biff8Workbook()}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,6 +341,7 @@ int main(int argc, char** argv) {
   }
   const fs::path root = argv[1];
   writePackageSeeds(root);
+  writeBiffSeeds(root);
   writeCsvSeeds(root);
   writeNumberFormatSeeds(root);
   writePathSeeds(root);

@@ -61,12 +61,14 @@ class Job : public ::testing::Test {
 
   int reportsAt(int line, const std::string& fragment = "") const {
     const std::string where =
-        "in Glyphtrawl2021/08/31.Form1.PushButton7_Click at line " + std::to_string(line) + "\r\r";
+        "in Glyphtrawl2021/08/31.Form1.PushButton7_Click at line " + std::to_string(line);
     int count = 0;
     for (const std::string& report : reports.reports) {
-      if (report.find(where) != std::string::npos && report.find(fragment) != std::string::npos) {
-        ++count;
-      }
+      const std::size_t at = report.find(where);
+      // The line number ends the locator line: the report ends, or a new line begins.
+      const bool onThatLine = at != std::string::npos && (at + where.size() == report.size() ||
+                                                          report[at + where.size()] == '\r');
+      if (onThatLine && report.find(fragment) != std::string::npos) ++count;
     }
     return count;
   }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "EngineTestSupport.h"
+#include "biff/BiffBuilder.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 
@@ -51,14 +52,8 @@ void writeTruncatedZip(const std::string& path) {
 }
 
 void writeEncryptedOoxml(const std::string& path) {
-  std::string content("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  content.resize(1024, '\0');
-  for (char c : std::string("EncryptionInfo")) {
-    content += c;
-    content += '\0';
-  }
-  content.resize(4096, '\0');
-  writeFile(path, content);
+  test::biff::writeCompoundFile(path, {{"EncryptionInfo", std::string(200, '\x04')},
+                                       {"EncryptedPackage", std::string(4096, '\x5A')}});
 }
 
 // A part of zeros that unpacks far beyond the cap: 300 MB from about 300 KB.

@@ -1,6 +1,9 @@
-// Legacy binary workbooks go through the LibreOffice converter, on opening
-// and on saving. A stand-in for soffice (found through GLYPHTRAWL_SOFFICE)
-// does the "conversion" by copying, so these run without LibreOffice.
+// Which legacy and binary workbooks go through the LibreOffice converter: on
+// opening, xlsb and the legacy variants the BIFF reader declines as
+// unsupported, never a workbook it reads itself nor a damaged or encrypted
+// one; xls, xlt, ods and ots are saved without it. A stand-in for soffice (found through
+// GLYPHTRAWL_SOFFICE) does the "conversion" by copying, so these run without
+// LibreOffice.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 
 #include "EngineTestSupport.h"
+#include "biff/BiffBuilder.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 
@@ -18,17 +22,12 @@ namespace {
 using test::ScratchFolder;
 using test::writeFile;
 
-const std::string kOle2Magic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+namespace b = test::biff;
 
-std::string utf16(const std::string& name) {
-  std::string encoded;
-  for (char c : name) encoded += std::string{c, '\0'};
-  return encoded;
-}
-
-// An OLE2 file whose directory names the given stream.
-std::string ole2With(const std::string& stream) {
-  return kOle2Magic + std::string(600, '\0') + utf16(stream) + std::string(400, '\0');
+// An Excel 4.0 workbook: several sheets bound in one record stream, which
+// the BIFF reader leaves to LibreOffice.
+std::string excel4Workbook() {
+  return b::bofOld(4, b::kWorkspace) + b::eof();
 }
 
 class LegacyDispatch : public testing::Test {
@@ -71,14 +70,14 @@ class LegacyDispatch : public testing::Test {
   bool hadProgram_ = false;
 };
 
-TEST_F(LegacyDispatch, OpensAnOle2WorkbookThroughTheConverter) {
+TEST_F(LegacyDispatch, OpensAnUnsupportedLegacyWorkbookThroughTheConverter) {
   const std::string product = scratch_.file("product.xlsx");
   lxw_workbook* made = workbook_new(product.c_str());
   worksheet_write_string(workbook_add_worksheet(made, "Old"), 1, 1, "from xls", nullptr);
   ASSERT_EQ(workbook_close(made), LXW_NO_ERROR);
   setenv("GT_FAKE_PRODUCT", product.c_str(), 1);
   const std::string legacy = scratch_.file("legacy.xls");
-  writeFile(legacy, ole2With("Workbook"));
+  writeFile(legacy, excel4Workbook());
 
   Application app;
   Workbook& book = app.open(legacy);
@@ -87,7 +86,16 @@ TEST_F(LegacyDispatch, OpensAnOle2WorkbookThroughTheConverter) {
   EXPECT_EQ(book.path(), legacy);
   EXPECT_EQ(book.sheet(1).name(), "Old");
   EXPECT_EQ(book.sheet(1).text(2, 2), "from xls");
-  EXPECT_EQ(test::readFile(legacy), ole2With("Workbook"));
+  EXPECT_EQ(test::readFile(legacy), excel4Workbook());
+}
+
+TEST_F(LegacyDispatch, ReadsBiffWorkbooksWithoutTheConverter) {
+  const std::string xls = scratch_.file("own.xls");
+  b::writeCompoundFile(xls,
+                       {{"Workbook", b::workbook8("", {{u"Own", b::label8(0, 0, 0, u"native")}})}});
+  Application app;
+  EXPECT_EQ(app.open(xls).sheet(1).text(1, 1), "native");
+  EXPECT_FALSE(converterRan());
 }
 
 TEST_F(LegacyDispatch, SendsXlsbToTheConverter) {
@@ -106,55 +114,85 @@ TEST_F(LegacyDispatch, SendsXlsbToTheConverter) {
   EXPECT_TRUE(converterRan());
 }
 
-TEST_F(LegacyDispatch, EncryptedOrStreamlessFilesFailWithoutStartingTheConverter) {
+TEST_F(LegacyDispatch, EncryptedDamagedOrStreamlessFilesFailWithoutStartingTheConverter) {
+  const std::string oneCell = b::workbook8("", {{u"S", b::number(0, 0, 0, 1)}});
+  std::string truncated = oneCell;
+  truncated.resize(truncated.size() - 6);
   struct {
     std::string fileName;
-    std::string content;
+    std::vector<std::pair<std::string, std::string>> streams;
     std::string description;
   } cases[] = {
-      {"locked.xlsx", ole2With("EncryptionInfo"),
+      {"locked.xlsx",
+       {{"EncryptionInfo", std::string(100, '\1')}},
        "Cannot open 'locked.xlsx': the file is encrypted (password protected)"},
-      {"letter.xls", ole2With("WordDocument"),
+      {"protected.xls",
+       {{"Workbook", b::workbook8(b::filePass(), {{u"S", ""}})}},
+       "Cannot open 'protected.xls': the file is encrypted (password protected)"},
+      {"letter.xls",
+       {{"WordDocument", std::string(100, 'w')}},
        "Cannot open 'letter.xls': the file is not a workbook or is damaged (it is an Office file "
        "without a workbook stream)"},
+      {"cut.xls",
+       {{"Workbook", truncated}},
+       "Cannot open 'cut.xls': the file is damaged (the record at offset "},
   };
   Application app;
   for (const auto& c : cases) {
-    writeFile(scratch_.file(c.fileName), c.content);
+    b::writeCompoundFile(scratch_.file(c.fileName), c.streams);
     try {
       app.open(scratch_.file(c.fileName));
       ADD_FAILURE() << c.fileName << " opened";
     } catch (const Failure& failure) {
-      EXPECT_EQ(std::string(failure.what()), c.description);
+      EXPECT_EQ(std::string(failure.what()).rfind(c.description, 0), 0u) << failure.what();
     }
   }
   EXPECT_FALSE(converterRan());
 }
 
-TEST_F(LegacyDispatch, SavesXlsThroughTheConverter) {
+TEST_F(LegacyDispatch, SavesLegacyAndOpenDocumentFilesWithoutTheConverter) {
+  const std::string kOle2Magic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  const std::string zipMagic("PK\x03\x04", 4);
   Application app;
   Workbook& book = app.add();
   book.sheet(1).setValue(3, 1, "0049");
-  const std::string target = scratch_.file("result.xls");
-  book.saveAs(target);
-  EXPECT_TRUE(converterRan());
-  EXPECT_EQ(book.name(), "result.xls");
-  // The stand-in copied the OOXML it was given, which reads back by content.
-  EXPECT_EQ(app.open(target).sheet(1).text(3, 1), "0049");
+  for (const auto& [name, magic] : {std::pair{"result.xls", kOle2Magic},
+                                    {"result.xlt", kOle2Magic},
+                                    {"result.ods", zipMagic},
+                                    {"result.ots", zipMagic}}) {
+    book.saveAs(scratch_.file(name));
+    EXPECT_EQ(test::readFile(scratch_.file(name)).substr(0, magic.size()), magic) << name;
+    // Our own writer's file, read back by our own reader.
+    EXPECT_EQ(app.open(scratch_.file(name)).sheet(1).text(3, 1), "0049") << name;
+  }
+  EXPECT_FALSE(converterRan());
+  EXPECT_EQ(book.name(), "result.ots");
 }
 
 TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {
   setenv("GLYPHTRAWL_SOFFICE", "/nonexistent/soffice", 1);
-  writeFile(scratch_.file("old.xls"), ole2With("Workbook"));
+  writeFile(scratch_.file("old.xls"), excel4Workbook());
+  test::ZipParts parts = test::ooxmlPackage("");
+  parts["_rels/.rels"] =
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.bin"/></Relationships>)";
+  parts["xl/workbook.bin"] = std::string("\x83\x01\x00", 3);
+  test::writeZip(scratch_.file("binary.xlsb"), parts);
   Application app;
-  try {
-    app.open(scratch_.file("old.xls"));
-    FAIL() << "opened without a converter";
-  } catch (const Failure& failure) {
-    EXPECT_NE(std::string(failure.what()).find("old.xls"), std::string::npos) << failure.what();
-    EXPECT_NE(std::string(failure.what()).find("LibreOffice"), std::string::npos) << failure.what();
+  for (const std::string name : {"old.xls", "binary.xlsb"}) {
+    try {
+      app.open(scratch_.file(name));
+      ADD_FAILURE() << name << " opened without a converter";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "Cannot open '" + name +
+                    "': LibreOffice is needed to read this format and is not installed");
+    }
   }
-  EXPECT_EQ(app.workbookCount(), 0);
+  // What the engine reads itself needs no converter.
+  b::writeCompoundFile(scratch_.file("own.xls"),
+                       {{"Workbook", b::workbook8("", {{u"S", b::number(0, 0, 0, 5)}})}});
+  EXPECT_EQ(app.open(scratch_.file("own.xls")).sheet(1).text(1, 1), "5");
+  EXPECT_EQ(app.workbookCount(), 1);
 }
 
 }  // namespace

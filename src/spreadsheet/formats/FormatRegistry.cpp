@@ -8,6 +8,8 @@
 
 #include "core/Failure.h"
 #include "spreadsheet/formats/LibreOfficeFormat.h"
+#include "spreadsheet/formats/biff/BiffFormat.h"
+#include "spreadsheet/formats/biff/BiffWriterFormat.h"
 #include "spreadsheet/formats/csv/CsvFormat.h"
 #include "spreadsheet/formats/ods/OdsFormat.h"
 #include "spreadsheet/formats/ooxml/OoxmlFormat.h"
@@ -43,6 +45,7 @@ std::string readHead(const std::string& path, const std::string& fileName) {
 
 // Why no format took the file, by what it is packed in.
 [[noreturn]] void failUnread(const FileProbe& file) {
+  if (!file.unsupportedReason().empty()) failOpen(file.fileName(), file.unsupportedReason());
   switch (file.container()) {
     case Container::Zip:
       failOpen(file.fileName(),
@@ -69,6 +72,8 @@ std::shared_ptr<const FormatRegistry> FormatRegistry::standard() {
     std::vector<std::unique_ptr<WorkbookFormat>> formats;
     formats.push_back(std::make_unique<OdsFormat>());
     formats.push_back(std::make_unique<OoxmlFormat>());
+    formats.push_back(std::make_unique<BiffFormat>());        // reads xls, xlt
+    formats.push_back(std::make_unique<BiffWriterFormat>());  // writes them
     formats.push_back(std::make_unique<LibreOfficeFormat>());
     formats.push_back(std::make_unique<CsvFormat>());
     return std::make_shared<const FormatRegistry>(std::move(formats));
@@ -76,15 +81,24 @@ std::shared_ptr<const FormatRegistry> FormatRegistry::standard() {
   return registry;
 }
 
-const WorkbookFormat* FormatRegistry::readerOf(const FileProbe& file) const {
+const WorkbookFormat* FormatRegistry::readerOf(FileProbe& file) const {
   for (const auto& format : formats_) {
-    if (format->reads(file)) return format.get();
+    Recognition recognition = format->recognise(file);
+    switch (recognition.verdict()) {
+      case Recognition::Verdict::Reads:
+        return format.get();
+      case Recognition::Verdict::Unsupported:
+        if (file.unsupportedReason().empty()) file.noteUnsupported(recognition.reason());
+        break;
+      case Recognition::Verdict::Foreign:
+        break;
+    }
   }
   return nullptr;
 }
 
 std::unique_ptr<Workbook> FormatRegistry::open(const std::string& path) const {
-  const FileProbe file(path, readHead(path, fileNameOf(path)));
+  FileProbe file(path, readHead(path, fileNameOf(path)));
   const WorkbookFormat* format = readerOf(file);
   if (format == nullptr) failUnread(file);
   auto book = EngineInternals::makeWorkbook(file.fileName(), path);

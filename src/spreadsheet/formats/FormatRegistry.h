@@ -17,15 +17,18 @@ class FormatRegistry : public WorkbookFiles {
  public:
   explicit FormatRegistry(std::vector<std::unique_ptr<WorkbookFormat>> formats);
 
-  // The engine's formats: ODS, OOXML, the legacy and binary formats through
-  // LibreOffice, CSV.
+  // The engine's formats: ODS, OOXML, legacy binary workbooks (BIFF), the
+  // formats only LibreOffice reads (xlsb, and legacy workbooks the BIFF reader
+  // declines as unsupported), CSV.
   static std::shared_ptr<const FormatRegistry> standard();
 
   std::unique_ptr<Workbook> open(const std::string& path) const override;
   void save(const Workbook& book, const std::string& path, EarlierFile earlier) const override;
 
  private:
-  const WorkbookFormat* readerOf(const FileProbe& file) const;
+  // The first format that reads the file; the formats that decline it as
+  // unsupported leave their reason in it on the way.
+  const WorkbookFormat* readerOf(FileProbe& file) const;
 
   std::vector<std::unique_ptr<WorkbookFormat>> formats_;
 };

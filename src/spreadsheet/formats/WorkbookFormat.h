@@ -33,6 +33,11 @@ class FileProbe {
   // The zip archive; throws gt::Failure naming the file when it is damaged.
   const ZipArchive& zip() const;
 
+  // Why an earlier format that knows this kind of file does not read this
+  // one (see Recognition::unsupported); empty when none said so.
+  const std::string& unsupportedReason() const { return unsupportedReason_; }
+  void noteUnsupported(std::string reason) { unsupportedReason_ = std::move(reason); }
+
  private:
   std::string path_;
   std::string fileName_;
@@ -40,6 +45,36 @@ class FileProbe {
   std::string head_;
   Container container_;
   mutable std::unique_ptr<ZipArchive> zip_;
+  std::string unsupportedReason_;
+};
+
+// What a format makes of a probed file.
+class Recognition {
+ public:
+  enum class Verdict {
+    Foreign,      // not this format's kind of file
+    Reads,        // this format reads it
+    Unsupported,  // its kind of file, in a variant this format does not read
+  };
+
+  static Recognition foreign() { return Recognition(Verdict::Foreign, {}); }
+  static Recognition reads() { return Recognition(Verdict::Reads, {}); }
+  // The registry goes on to the formats after this one, whose fallback (a
+  // converter) may take the file; when none does, the file is refused with
+  // reason, the end of a sentence such as "it is an Excel 4.0 workbook".
+  static Recognition unsupported(std::string reason) {
+    return Recognition(Verdict::Unsupported, std::move(reason));
+  }
+
+  Verdict verdict() const { return verdict_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  Recognition(Verdict verdict, std::string reason)
+      : verdict_(verdict), reason_(std::move(reason)) {}
+
+  Verdict verdict_;
+  std::string reason_;
 };
 
 class WorkbookFormat {
@@ -48,8 +83,13 @@ class WorkbookFormat {
 
   // Whether this format reads the probed file. Throws gt::Failure naming the
   // file when the content shows a file that no format can read (damaged,
-  // encrypted).
+  // encrypted): such a file is never handed on to another format.
   virtual bool reads(const FileProbe& /*file*/) const { return false; }
+  // What the registry asks. A format that knows variants of its kind of
+  // file it does not read overrides this to say so.
+  virtual Recognition recognise(const FileProbe& file) const {
+    return reads(file) ? Recognition::reads() : Recognition::foreign();
+  }
   virtual void read(const FileProbe& file, WorkbookBuilder& builder) const;
 
   virtual bool writes(std::string_view /*extension*/) const { return false; }

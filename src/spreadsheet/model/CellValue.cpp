@@ -61,4 +61,11 @@ bool numberShownAs(std::string_view text, const NumberFormat& format, bool date1
   return shown == text;
 }
 
+double cellNumber(const CellRecord& cell, const StringArena& strings) {
+  if (!(cell.flags & CellRecord::kStoredDisplayText)) return cell.number;
+  double number = 0;
+  std::memcpy(&number, strings.get(cell.text).data(), sizeof number);
+  return number;
+}
+
 }  // namespace gt::sheet

@@ -14,6 +14,10 @@ namespace gt::sheet {
 void displayedText(const CellRecord& cell, const StringArena& strings, const FormatTable& formats,
                    bool date1904, std::string& out);
 
+// The value of a Number or Boolean cell, also where the file stored the
+// displayed text beside it.
+double cellNumber(const CellRecord& cell, const StringArena& strings);
+
 // The number that text stands for when that number, shown in the format,
 // reads exactly as the text; false when the text must stay a text.
 bool numberShownAs(std::string_view text, const NumberFormat& format, bool date1904,

@@ -1,6 +1,7 @@
 #include "spreadsheet/formats/ods/OdsFormat.h"
 
 #include "spreadsheet/formats/ods/OdsReader.h"
+#include "spreadsheet/formats/ods/OdsWriter.h"
 
 namespace gt::sheet {
 namespace {
@@ -16,6 +17,15 @@ bool OdsFormat::reads(const FileProbe& file) const {
 
 void OdsFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
   readOds(file.path(), builder);
+}
+
+bool OdsFormat::writes(std::string_view extension) const {
+  return extension == "ods" || extension == "ots";
+}
+
+void OdsFormat::write(const Workbook& book, const std::string& file, std::string_view extension,
+                      const std::string& failurePrefix) const {
+  writeOds(book, file, extension, failurePrefix);
 }
 
 }  // namespace gt::sheet

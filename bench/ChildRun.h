@@ -1,0 +1,20 @@
+#pragma once
+
+// Runs a program as a child process, its standard output sent to /dev/null,
+// and measures it through the child's own resource usage.
+
+#include <string>
+#include <vector>
+
+namespace gt::bench {
+
+struct ChildRun {
+  int exitCode = -1;
+  double seconds = 0;
+  double cpuSeconds = 0;
+  long peakKilobytes = 0;
+};
+
+ChildRun runChild(const std::vector<std::string>& arguments);
+
+}  // namespace gt::bench
