@@ -97,9 +97,9 @@ Form1::Form1(Form1Services services, QWidget* parent)
   fileList_ = std::make_unique<FileListHandlers>(
       FileListHandlers::Seams{*listView_, *window_, services_.dialogs, services_.reports,
                               services_.settings, services_.programFolder, title_});
-  job_ = std::make_unique<ExtractionJob>(JobServices{*window_, services_.dialogs, services_.reports,
-                                                     services_.applications,
-                                                     services_.isExcelRunning});
+  job_ =
+      std::make_unique<ExtractionJob>(JobServices{*window_, services_.dialogs, services_.reports,
+                                                  services_.applications, services_.openWorkbooks});
   connectHandlers();
   connectFileList();
   setUpHoverRule();

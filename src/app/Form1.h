@@ -10,6 +10,7 @@
 #include "core/ErrorTrap.h"
 #include "core/ReportSink.h"
 #include "core/SettingsStore.h"
+#include "job/OpenWorkbooks.h"
 #include "spreadsheet/Spreadsheet.h"
 
 class QComboBox;
@@ -42,7 +43,9 @@ struct Form1Services {
   std::function<int()> drawStartNumber;  // a whole number from 1 to 100
   std::string programFolder;             // the program's folder, no trailing separator
   std::string homePage;                  // the address opened about once in a hundred starts
-  std::function<bool()> isExcelRunning;  // a spreadsheet application of the user's own runs
+  // Which listed workbook, or result a job would replace, a spreadsheet
+  // program has open; empty: the real test.
+  OpenWorkbookTest openWorkbooks;
 };
 
 // The controls of the main window, by their names.
@@ -113,7 +116,6 @@ class Form1 : public QWidget {
 
   void ApplySkin();
   void loadHandPointer(const std::string& path);
-  bool checkExcelInstance();
   void buildSampleSnapshot();
 
   std::string pathBesideProgram(std::string_view name) const;

@@ -22,7 +22,7 @@
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
 #include "filelist/SampleFiles.h"
-#include "job/Instance.h"
+#include "job/EngineChecks.h"
 #include "job/JobOptions.h"
 
 namespace gt::app {
@@ -96,7 +96,8 @@ bool Form1::Form_Load() {
   options_->restore(trap, GetDesktopFolder());
 
   bool canGoOn = true;
-  trap.step(176, [&] { canGoOn = checkExcelInstance(); });
+  trap.step(176,
+            [&] { canGoOn = engineStartsAtStartUp(services_.applications, services_.dialogs); });
   return canGoOn;
 }
 
@@ -128,11 +129,6 @@ void Form1::loadHandPointer(const std::string& path) {
 }  // namespace gt::app
 
 namespace gt::app {
-
-// The availability probe shows its own advice when it fails.
-bool Form1::checkExcelInstance() {
-  return sheet::checkExcelInstance(services_.applications, services_.dialogs);
-}
 
 void Form1::buildSampleSnapshot() {
   BuildSampleSnapshot(services_.programFolder, services_.settings,

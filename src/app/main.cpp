@@ -11,7 +11,6 @@
 #include "core/BuildConfig.h"
 #include "core/PathHelpers.h"
 #include "core/SettingsStore.h"
-#include "job/Instance.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {
@@ -41,9 +40,14 @@ int main(int argc, char* argv[]) {
   gt::app::DialogReportSink reports(dialogs);
   gt::sheet::EngineFactory engine;
 
-  gt::app::Form1 form(gt::app::Form1Services{settings, dialogs, reports, engine, drawStartNumber,
-                                             programFolder, homePage(programFolder),
-                                             [] { return gt::sheet::isExcelRunning(); }});
+  gt::app::Form1 form(gt::app::Form1Services{settings,
+                                             dialogs,
+                                             reports,
+                                             engine,
+                                             drawStartNumber,
+                                             programFolder,
+                                             homePage(programFolder),
+                                             {}});
   dialogs.setOwner(&form);
   if (!form.Form_Load()) return 0;
   form.show();

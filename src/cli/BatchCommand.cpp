@@ -8,7 +8,6 @@
 #include "cli/TerminalJob.h"
 #include "extract/RuleTable.h"
 #include "job/ExtractionJob.h"
-#include "job/Instance.h"
 #include "job/RuleParameter.h"
 #include "spreadsheet/Spreadsheet.h"
 
@@ -119,8 +118,7 @@ int BatchCommand::execute() const {
   TerminalProgress progress(terminal);
   TerminalDialogs dialogs(parameter_, terminal, failures);
   sheet::EngineFactory engine;
-  ExtractionJob job(
-      JobServices{progress, dialogs, reports, engine, [] { return sheet::isExcelRunning(); }});
+  ExtractionJob job(JobServices{progress, dialogs, reports, engine, {}});
   job.onResultSaved([&terminal](const std::string& path) { terminal.printResult(path); });
   job.run(request);
   terminal.clearProgress();

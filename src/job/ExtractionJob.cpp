@@ -7,7 +7,7 @@
 #include "core/Failure.h"
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
-#include "job/Instance.h"
+#include "job/EngineChecks.h"
 #include "job/ListedInputs.h"
 #include "job/OutputNames.h"
 #include "job/RuleParameter.h"
@@ -18,8 +18,6 @@ namespace {
 constexpr long kObjectNotSet = 91;
 
 constexpr std::string_view kFolderMissing = "Folder does not exist. Please select another folder.";
-constexpr std::string_view kNotInstalled =
-    "Excel is not installed on this computer. You need to have it installed to use this feature.";
 
 constexpr int kFirstPromptedRule = 4;
 
@@ -38,6 +36,27 @@ int callLine(Rule rule) {
   const int index = indexOf(rule);
   if (index < kFirstPromptedRule) return 196 + 4 * index + 2;
   return 212 + 6 * (index - kFirstPromptedRule) + 4;
+}
+
+// The listed files, and the earlier results the job would replace: those a
+// spreadsheet program may have open.
+std::vector<std::string> filesToBeOpen(const JobRequest& request) {
+  std::vector<std::string> files = request.files;
+  auto folderFor = [&](const std::string& file) {
+    return request.besideSource ? GetFolderPath(file) : request.outputFolder;
+  };
+  if (request.combinedFile) {
+    const std::string extension = fileNameExtension(request.files.front());
+    if (!extension.empty()) {
+      files.push_back(combinedOutputPath(folderFor(request.files.front()), extension));
+    }
+    return files;
+  }
+  for (const std::string& file : request.files) {
+    const std::string extension = fileNameExtension(file);
+    if (!extension.empty()) files.push_back(separateOutputPath(folderFor(file), file, extension));
+  }
+  return files;
 }
 
 // A CSV file holds one sheet: a combined result of more sheets that would be
@@ -90,7 +109,7 @@ struct ExtractionJob::Run {
 };
 
 ExtractionJob::ExtractionJob(JobServices services) : services_(std::move(services)) {
-  if (!services_.isExcelRunning) services_.isExcelRunning = [] { return sheet::isExcelRunning(); };
+  if (!services_.openWorkbooks) services_.openWorkbooks = firstOpenWorkbook;
 }
 
 void ExtractionJob::run(const JobRequest& request) {
@@ -140,15 +159,17 @@ bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobRequest& request) {
     return true;
   }
   if (trap.test(108, [&] {
-        return sheet::cancelIfExcelOpen(services_.dialogs, services_.isExcelRunning());
+        const std::optional<std::string> open = services_.openWorkbooks(filesToBeOpen(request));
+        return open && declinesOpenWorkbookWarning(services_.dialogs, *open);
       })) {
     return true;
   }
+  std::optional<std::string> reason;
   if (trap.test(110, [&] {
-        return !sheet::SaveResultsAsExcelFileIsExcelInstalled(services_.applications,
-                                                              services_.dialogs);
+        reason = engineStartFailure(services_.applications);
+        return reason.has_value();
       })) {
-    trap.step(298, [&] { showMessage(std::string(kNotInstalled)); });
+    trap.step(298, [&] { showMessage(engineStartFailureMessage(reason.value_or(""))); });
     return true;
   }
   return false;

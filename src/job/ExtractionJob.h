@@ -20,22 +20,21 @@
 #include "extract/WorksheetPass.h"
 #include "job/JobProgress.h"
 #include "job/JobRequest.h"
+#include "job/OpenWorkbooks.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace gt {
 
 inline constexpr std::string_view kJobLocator = "in Glyphtrawl2021/08/31.Form1.PushButton7_Click ";
 
-// Whether a spreadsheet application of the user's own is running; the job
-// warns about it before it starts one of its own. Empty: the real test.
-using RunningInstanceTest = std::function<bool()>;
-
 struct JobServices {
   JobProgress& progress;
   Dialogs& dialogs;
   ReportSink& reports;
   sheet::ApplicationFactory& applications;
-  RunningInstanceTest isExcelRunning;
+  // Which listed workbook, or result the job would replace, a spreadsheet
+  // program has open; the job warns about it. Empty: the real test.
+  OpenWorkbookTest openWorkbooks;
 };
 
 class ExtractionJob {

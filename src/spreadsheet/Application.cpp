@@ -17,12 +17,11 @@ namespace {
 void requireWritableTemporaryFolder() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  if (error) throw Failure("The spreadsheet engine cannot start: there is no temporary folder");
+  if (error) throw Failure("there is no temporary folder");
   std::string pattern = (folder / "glyphtrawl-probe-XXXXXX").string();
   const int fd = mkstemp(pattern.data());
   if (fd < 0) {
-    throw Failure("The spreadsheet engine cannot start: the temporary folder '" + folder.string() +
-                  "' is not writable");
+    throw Failure("the temporary folder '" + folder.string() + "' cannot be written");
   }
   close(fd);
   unlink(pattern.c_str());

@@ -250,9 +250,14 @@ TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
         ScriptedDialogs dialogs;
         gt::app::DialogReportSink reports(dialogs);
         gt::sheet::EngineFactory engine;
-        gt::app::Form1 form(
-            gt::app::Form1Services{settings, dialogs, reports, engine, [] { return 1; },
-                                   (folder + "/program").toStdString(), "", [] { return false; }});
+        gt::app::Form1 form(gt::app::Form1Services{settings,
+                                                   dialogs,
+                                                   reports,
+                                                   engine,
+                                                   [] { return 1; },
+                                                   (folder + "/program").toStdString(),
+                                                   "",
+                                                   {}});
         form.Form_Load();
         form.show();
         form.fileList().ListView1_OLEDragDrop(

@@ -184,14 +184,9 @@ TEST_F(StartupTest, FailingEngineShowsTheAdviceAndTheWindowNeverShows) {
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   const auto& box = dialogs.boxes[0];
   EXPECT_EQ(box.text,
-            "Error 842001. A normal instance of Excel could not be created.\r\n\r\n"
-            "1. Please make sure Excel is installed on this computer.\r\n\r\n"
-            "2. Please open Excel normally and make sure a blank spreadsheet opens immediately "
-            "without any interrupting window (such as an Excel file recovery window).\r\n\r\n"
-            "3. Please make sure that when you double-click on a XLS or XLSX file that Excel "
-            "opens normally without any interrupting messages.\r\n\r\n"
-            "4. All versions of Excel are supported by this software except for the rare Excel "
-            "Starter and Student editions.");
+            "Error 842001. The spreadsheet engine could not start: The spreadsheet engine cannot "
+            "work here.\r\n\r\n"
+            "Please make sure the temporary folder can be written and try again.");
   EXPECT_EQ(box.buttons, gt::Buttons::Ok);
   EXPECT_EQ(box.icon, gt::Icon::None);
   EXPECT_EQ(box.title, "Glyphtrawl");

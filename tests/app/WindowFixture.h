@@ -43,9 +43,14 @@ class WindowFixture : public ::testing::Test {
     form.reset();
     store = std::make_unique<gt::SettingsStore>(settingsPath());
     form = std::make_unique<gt::app::Form1>(
-        gt::app::Form1Services{*store, dialogs, reports, factory != nullptr ? *factory : engine,
-                               [this] { return startNumber; }, programFolder(),
-                               "file:///home-page-address", [] { return false; }});
+        gt::app::Form1Services{*store,
+                               dialogs,
+                               reports,
+                               factory != nullptr ? *factory : engine,
+                               [this] { return startNumber; },
+                               programFolder(),
+                               "file:///home-page-address",
+                               {}});
     loaded = form->Form_Load();
     return *form;
   }

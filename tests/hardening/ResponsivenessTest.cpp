@@ -113,7 +113,7 @@ class TallJob : public testing::Test {
 
   void runJob() {
     sheet::EngineFactory engine;
-    ExtractionJob job(JobServices{window_, dialogs_, reports_, engine, [] { return false; }});
+    ExtractionJob job(JobServices{window_, dialogs_, reports_, engine, {}});
     job.run(JobRequest::fromWindow(window_, sheet::EarlierFile::Overwrite));
   }
 

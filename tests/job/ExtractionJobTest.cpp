@@ -14,7 +14,6 @@
 #include "JobTestSupport.h"
 #include "core/ApplicationTitle.h"
 #include "core/Failure.h"
-#include "job/Instance.h"
 
 namespace gt {
 namespace {
@@ -23,8 +22,8 @@ using namespace gt::testing;
 namespace fs = std::filesystem;
 
 constexpr char kFolderMissing[] = "Folder does not exist. Please select another folder.";
-constexpr char kNotInstalledForFeature[] =
-    "Excel is not installed on this computer. You need to have it installed to use this feature.";
+constexpr char kNoEngine[] =
+    "The spreadsheet engine could not start: The spreadsheet engine cannot start here";
 
 class CountingFactory : public sheet::ApplicationFactory {
  public:
@@ -53,7 +52,7 @@ class Job : public ::testing::Test {
   }
 
   void start(sheet::EarlierFile earlier = sheet::EarlierFile::Overwrite) {
-    ExtractionJob job(JobServices{window, dialogs, reports, factory, [this] { return running; }});
+    ExtractionJob job(JobServices{window, dialogs, reports, factory, {}});
     job.onResultSaved([this](const std::string& path) { saved.push_back(path); });
     job.run(JobRequest::fromWindow(window, earlier));
     EXPECT_FALSE(job.isRunning());
@@ -79,12 +78,24 @@ class Job : public ::testing::Test {
   ScriptedDialogs dialogs;
   RecordingReportSink reports;
   CountingFactory factory;
-  bool running = false;
   std::vector<std::string> saved;
 };
 
+// LibreOffice's lock file beside a file marks it open in a spreadsheet
+// program.
+void markOpen(const std::string& path) {
+  const fs::path file(path);
+  std::ofstream(file.parent_path() / (".~lock." + file.filename().string() + "#")) << "user";
+}
+
+std::string openWarningFor(const std::string& name) {
+  return "A workbook in the list is open in a spreadsheet program: " + name +
+         ". It is recommended that you save and close it first.\r"
+         "Changes not yet saved there are not in the file that is read.\r\n\r\n"
+         "Would you like to proceed anyway?";
+}
+
 TEST_F(Job, EmptyListDoesNothingVisible) {
-  running = true;
   start();
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(factory.created, 0);
@@ -92,9 +103,9 @@ TEST_F(Job, EmptyListDoesNothingVisible) {
   EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
-TEST_F(Job, MissingOutputFolderIsRefusedBeforeTheRunningInstanceWarning) {
-  running = true;
+TEST_F(Job, MissingOutputFolderIsRefusedBeforeTheOpenWorkbookWarning) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  markOpen(window.files[0]);
   window.folderTextValue = out / "missing";
   start();
   EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{kFolderMissing});
@@ -113,30 +124,32 @@ TEST_F(Job, BesideTheSourceTheFolderTextIsNotExamined) {
   EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
 }
 
-TEST_F(Job, DeclinedRunningInstanceWarningEndsTheJobBeforeAnythingIsMade) {
-  running = true;
+TEST_F(Job, DeclinedOpenWorkbookWarningEndsTheJobBeforeAnythingIsMade) {
   dialogs.yesNoAnswer = Answer::No;
-  window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{1, 1, "b1"}})};
+  markOpen(window.files[1]);
   start();
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{sheet::kExcelOpenWarning});
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{openWarningFor("B.xlsx")});
   EXPECT_EQ(factory.created, 0);
   EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
-TEST_F(Job, AcceptedRunningInstanceWarningGoesOn) {
-  running = true;
+// The result a job would replace counts too: a spreadsheet program holding
+// it open would have it replaced under it.
+TEST_F(Job, AcceptedOpenWorkbookWarningAboutAResultGoesOn) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
+  markOpen(out / "A_Extracted.xlsx");
   start();
-  EXPECT_EQ(dialogs.messageTexts(), (std::vector<std::string>{sheet::kExcelOpenWarning, "Done."}));
+  EXPECT_EQ(dialogs.messageTexts(),
+            (std::vector<std::string>{openWarningFor("A_Extracted.xlsx"), "Done."}));
   EXPECT_EQ(saved.size(), 1U);
 }
 
-TEST_F(Job, NoEngineShowsBothMessagesAndNothingElse) {
+TEST_F(Job, NoEngineShowsTheReasonAndNothingElse) {
   factory.fails = true;
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
   start();
-  EXPECT_EQ(dialogs.messageTexts(),
-            (std::vector<std::string>{sheet::kExcelNotInstalledMessage, kNotInstalledForFeature}));
+  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{kNoEngine});
   EXPECT_TRUE(saved.empty());
   EXPECT_TRUE(window.progressValues.empty());
 }
@@ -527,7 +540,7 @@ TEST_F(Job, AReplacedResultCanGoToTheTrash) {
 // changed options, rule and list do not reach the running job.
 TEST_F(Job, WhileRunningASecondClickIsIgnoredAndChangesWaitForTheNextJob) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{1, 1, "b2"}})};
-  ExtractionJob job(JobServices{window, dialogs, reports, factory, [] { return false; }});
+  ExtractionJob job(JobServices{window, dialogs, reports, factory, {}});
   job.onResultSaved([this](const std::string& path) { saved.push_back(path); });
   int clicksDuringJob = 0;
   window.onEvents = [&] {
