@@ -7,15 +7,14 @@
 #include "core/SettingsStore.h"
 #include "filelist/FileListHandlers.h"
 #include "filelist/FolderScan.h"
-#include "filelist/OpenDialogSelection.h"
 
 namespace gt {
 namespace {
 
 constexpr char kOpenDialogTitle[] = "Add File(s) - Hold Ctrl to select multiple files";
-constexpr char kOpenDialogFilter[] = "Excel Files (*.xl*)|*.xl*";
-constexpr char kTooManyFiles[] =
-    "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.";
+// The second filter offers every format the engine reads.
+constexpr char kOpenDialogFilter[] =
+    "Excel Files (*.xl*)|*.xl*|All workbooks (*.xl* *.ods *.csv *.txt)|*.xl*;*.ods;*.csv;*.txt";
 constexpr char kExtensionPrompt[] =
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
     "files, etc.)";
@@ -35,36 +34,12 @@ std::string folderOf(const std::string& path) {
   return folder;
 }
 
-// The dialog's result as the handler sees it: a selection too long for the
-// dialog's buffer fails the way the dialog itself fails.
-std::vector<std::string> openFilesOrFail(Dialogs& dialogs) {
-  std::vector<std::string> paths = dialogs.openFiles(kOpenDialogTitle, kOpenDialogFilter);
-  if (!SelectionFitsBuffer(paths)) {
-    throw Failure("The file name buffer is too small for the selection.", kBufferTooSmall);
-  }
-  return paths;
-}
-
 }  // namespace
 
 void FileListHandlers::PushButton3_Click() {
   ErrorTrap trap(seams_.reports, "in Glyphtrawl2021/08/31.Form1.PushButton3_Click ");
   std::vector<std::string> paths;
-  bool refused = false;
-  trap.step(100, [&] {
-    try {
-      paths = openFilesOrFail(seams_.dialogs);
-    } catch (const Failure& failure) {
-      if (failure.code() != kBufferTooSmall) {
-        throw;
-      }
-      refused = true;
-    }
-  });
-  if (refused) {
-    seams_.dialogs.messageBox(kTooManyFiles, Buttons::Ok, Icon::None, seams_.applicationTitle);
-    return;
-  }
+  trap.step(100, [&] { paths = seams_.dialogs.openFiles(kOpenDialogTitle, kOpenDialogFilter); });
   if (paths.empty()) {
     return;
   }

@@ -49,7 +49,9 @@ std::vector<std::string> GetFilesInFolder(const std::string& folder, const std::
 
 // Wildcard matching as the platform's file matching does it: "*" any run,
 // "?" one character, without regard to case; "*.*" matches every name, a
-// pattern ending in ".*" or "." also matches names without an extension.
+// pattern ending in ".*" or "." also matches names without an extension, and
+// "*." with a three-character extension also matches longer extensions that
+// begin with it ("*.xls" finds .xls, .xlsx, .xlsm and .xlsb).
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
 
 // A name is unsafe when a character code is below 32, from 127 to 159, or is

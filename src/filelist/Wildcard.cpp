@@ -1,4 +1,5 @@
 #include <QChar>
+#include <algorithm>
 #include <vector>
 
 #include "filelist/FolderScan.h"
@@ -48,6 +49,25 @@ bool globMatches(const std::vector<char32_t>& name, const std::vector<char32_t>&
   return p == pattern.size();
 }
 
+// "*.xls" finds Book.xlsx and Book.xlsm as it does on Windows, where their
+// short names end in ".XLS": a pattern "*." and three plain characters also
+// matches a longer extension that begins with them. A longer pattern matches
+// exactly.
+bool matchesLongerExtension(const std::vector<char32_t>& name,
+                            const std::vector<char32_t>& pattern) {
+  constexpr std::size_t kShortExtension = 3;
+  if (pattern.size() != 2 + kShortExtension || pattern[0] != U'*' || pattern[1] != U'.') {
+    return false;
+  }
+  for (std::size_t i = 2; i < pattern.size(); ++i) {
+    if (pattern[i] == U'*' || pattern[i] == U'?' || pattern[i] == U'.') return false;
+  }
+  std::size_t dot = name.size();
+  while (dot > 0 && name[dot - 1] != U'.') --dot;
+  if (dot == 0 || name.size() - dot <= kShortExtension) return false;
+  return std::equal(pattern.begin() + 2, pattern.end(), name.begin() + static_cast<long>(dot));
+}
+
 }  // namespace
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
@@ -55,6 +75,7 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
   if (globMatches(folded, foldedCodes(pattern))) {
     return true;
   }
+  if (matchesLongerExtension(folded, foldedCodes(pattern))) return true;
   // The platform's matching lets "x.*" and "x." stand for a name without an
   // extension too, so "*.*" lists every file.
   const bool nameHasDot = name.find('.') != std::string_view::npos;

@@ -44,6 +44,9 @@ TEST(QtDialogsText, FileFilterInQtForm) {
   EXPECT_EQ(gt::app::toQtFileFilter("Excel Files (*.xl*)|*.xl*"), "Excel Files (*.xl*)");
   EXPECT_EQ(gt::app::toQtFileFilter("Workbooks|*.xlsx;*.ods|All|*"),
             "Workbooks (*.xlsx *.ods);;All (*)");
+  EXPECT_EQ(gt::app::toQtFileFilter("Excel Files (*.xl*)|*.xl*|All workbooks (*.xl* *.ods *.csv "
+                                    "*.txt)|*.xl*;*.ods;*.csv;*.txt"),
+            "Excel Files (*.xl*);;All workbooks (*.xl* *.ods *.csv *.txt)");
 }
 
 struct BoxCase {

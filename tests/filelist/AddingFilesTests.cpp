@@ -3,15 +3,12 @@
 #include "HandlerFixture.h"
 #include "core/ErrorTrap.h"
 #include "core/Failure.h"
-#include "filelist/OpenDialogSelection.h"
 
 namespace gt::test {
 namespace {
 
 using Paths = std::vector<std::string>;
 
-constexpr char kTooManyFiles[] =
-    "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.";
 constexpr char kExtensionPrompt[] =
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
     "files, etc.)";
@@ -22,7 +19,9 @@ TEST_F(AddingFiles, TheFileDialogIsAskedWithItsTitleAndFilter) {
   handlers.PushButton3_Click();
   ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
   EXPECT_EQ(dialogs.fileDialogs[0].first, "Add File(s) - Hold Ctrl to select multiple files");
-  EXPECT_EQ(dialogs.fileDialogs[0].second, "Excel Files (*.xl*)|*.xl*");
+  EXPECT_EQ(dialogs.fileDialogs[0].second,
+            "Excel Files (*.xl*)|*.xl*|All workbooks (*.xl* *.ods *.csv *.txt)|*.xl*;*.ods;*.csv;"
+            "*.txt");
   EXPECT_TRUE(list.entries.empty());  // cancelled
   EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -59,31 +58,19 @@ Paths selection(int count, int nameLength) {
   return paths;
 }
 
-TEST(OpenDialogSelection, MeasuresFolderNamesAndTerminators) {
-  // "/data" 5, then NUL + 10 per file, then two NULs.
-  EXPECT_EQ(SelectionTextLength(selection(3, 10)), 5u + 3 * 11 + 2);
-  EXPECT_EQ(SelectionTextLength({"/a.xls"}), 1u + 1 + 5 + 2);
-  EXPECT_EQ(SelectionTextLength({"/dossier/été.xls"}), 8u + 1 + 7 + 2);  // characters, not bytes
-  EXPECT_EQ(SelectionTextLength({}), 0u);
-  // 5 + 23 * 11 + 2 = 260 fits; one character more does not.
-  EXPECT_TRUE(SelectionFitsBuffer(selection(23, 10)));
-  Paths oneMore = selection(23, 10);
-  oneMore.back() += "x";
-  EXPECT_FALSE(SelectionFitsBuffer(oneMore));
-}
-
-TEST_F(AddingFiles, ASelectionPast260CharactersIsRefusedWhole) {
-  Paths tooMany = selection(23, 10);
-  tooMany.back() += "x";
-  dialogs.fileSelections.push_back(tooMany);
+// The dialog's selection has no size limit here: one long path or hundreds
+// of files are all added.
+TEST_F(AddingFiles, ASelectionOfAnyLengthIsAdded) {
+  const Paths many = selection(400, 40);
+  const Paths oneLong = {"/data/" + std::string(300, 'n') + ".xlsx"};
+  dialogs.fileSelections.push_back(many);
+  dialogs.fileSelections.push_back(oneLong);
   handlers.PushButton3_Click();
-  EXPECT_TRUE(list.entries.empty());
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(dialogs.boxes[0].text, kTooManyFiles);
-  EXPECT_EQ(dialogs.boxes[0].buttons, Buttons::Ok);
-  EXPECT_EQ(dialogs.boxes[0].icon, Icon::None);
-  EXPECT_EQ(dialogs.boxes[0].title, "Glyphtrawl");
-  EXPECT_TRUE(reports.messages.empty());  // its own message, not the error report
+  handlers.PushButton3_Click();
+  EXPECT_EQ(list.entries.size(), 401u);
+  EXPECT_EQ(list.entries.back(), oneLong.front());
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(reports.messages.empty());
 }
 
 TEST_F(AddingFiles, DraggingOnlyFilesIsAccepted) {
@@ -135,7 +122,8 @@ TEST_F(FolderButton, AddsTheMatchingFilesOfTheTreeAndRemembersTheChoices) {
   tree.file("R/S/c.xls");
   script("xls", tree.path("R"));
   handlers.PushButton6_Click();
-  EXPECT_EQ(list.entries, (Paths{tree.path("R/a.XLS"), tree.path("R/S/c.xls")}));
+  EXPECT_EQ(list.entries,
+            (Paths{tree.path("R/a.XLS"), tree.path("R/b.xlsx"), tree.path("R/S/c.xls")}));
   EXPECT_EQ(settings.read("Extension", ""), "xls");
   EXPECT_EQ(settings.read("LastFolder", ""), tree.path("R"));
 
@@ -146,7 +134,7 @@ TEST_F(FolderButton, AddsTheMatchingFilesOfTheTreeAndRemembersTheChoices) {
   EXPECT_EQ(dialogs.browses[1].second, tree.path("R"));
   EXPECT_EQ(settings.read("Extension", ""), "*");
   EXPECT_EQ(settings.read("LastFolder", ""), tree.path("R"));
-  EXPECT_EQ(list.entries.size(), 2u);
+  EXPECT_EQ(list.entries.size(), 3u);
   EXPECT_TRUE(reports.messages.empty());
 }
 

@@ -59,7 +59,8 @@ TEST_F(FolderScan, TheExtensionPatternMatchesWithoutRegardToCase) {
   for (const char* name : {"R/BOOK.XLS", "R/book.xlsx", "R/notes.txt", "R/README", "R/x.Xls"}) {
     tree.file(name);
   }
-  EXPECT_EQ(relative(scan(tree.path("R"), "*.xls")), (Paths{"R/BOOK.XLS", "R/x.Xls"}));
+  EXPECT_EQ(relative(scan(tree.path("R"), "*.xls")),
+            (Paths{"R/BOOK.XLS", "R/book.xlsx", "R/x.Xls"}));
   EXPECT_EQ(relative(scan(tree.path("R"), "*.*")),
             (Paths{"R/BOOK.XLS", "R/book.xlsx", "R/notes.txt", "R/README", "R/x.Xls"}));
 }
@@ -248,7 +249,7 @@ TEST(Wildcard, MatchesAsThePlatformsFileMatchingDoes) {
   };
   const Case cases[] = {
       {"BOOK.XLS", "*.xls", true},
-      {"book.xlsx", "*.xls", false},
+      {"book.xlsx", "*.xls", true},
       {"book.xlsx", "*.xl*", true},
       {"README", "*.*", true},
       {"a.b.c", "*.*", true},
