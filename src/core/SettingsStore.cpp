@@ -1,9 +1,11 @@
 #include "core/SettingsStore.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -21,6 +23,34 @@ constexpr char kSection[] = "Glyphtrawl";
 
 QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The text after "=" on the line of key in the section, when it is plain text
+// as a person types it: not quoted, no escape, no type marker. Those forms are
+// the store's own and its reader decodes them.
+std::optional<std::string> handTypedValue(const QString& iniFile, const QString& key) {
+  QFile file(iniFile);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QString sectionHeader = QStringLiteral("[") + kSection + QStringLiteral("]");
+  bool inSection = false;
+  while (!file.atEnd()) {
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    const QString text = QString::fromUtf8(line);
+    if (text.trimmed().startsWith(QLatin1Char('['))) {
+      inSection = text.trimmed().compare(sectionHeader, Qt::CaseInsensitive) == 0;
+      continue;
+    }
+    const qsizetype equals = line.indexOf('=');
+    if (!inSection || equals < 0) continue;
+    const QString lineKey = QUrl::fromPercentEncoding(line.left(equals).trimmed());
+    if (lineKey.compare(key, Qt::CaseInsensitive) != 0) continue;
+    const QByteArray value = line.mid(equals + 1);
+    const QByteArray start = value.trimmed();
+    if (start.startsWith('"') || start.startsWith('@') || value.contains('\\')) return std::nullopt;
+    return value.toStdString();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -75,6 +105,12 @@ std::string SettingsStore::read(std::string_view key, std::string_view defaultVa
   const std::optional<QString> stored = impl_->storedKey(toQString(key));
   if (!stored) {
     return std::string(defaultValue);
+  }
+  // A value typed into the file by hand reads back as typed: the INI reader
+  // would take commas for a list and drop blanks and quotes.
+  if (const std::optional<std::string> typed =
+          handTypedValue(impl_->settings->fileName(), *stored)) {
+    return *typed;
   }
   return impl_->settings->value(*stored).toString().toStdString();
 }
