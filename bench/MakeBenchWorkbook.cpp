@@ -1,19 +1,26 @@
-// Writes the benchmark workbook: 50,000 rows x 20 columns of short texts,
-// integers, money and percentages, and dates, the way a typical export
-// looks (shared strings, number formats).
+// Writes the benchmark workbook: 50,000 rows x 20 columns (or the rows and
+// columns given) of short texts, integers, money and percentages, and
+// dates, the way a typical export looks (shared strings, number formats).
+// An .xls file holds at most 65,536 rows and 256 columns: 62,500 x 16 makes
+// the same million cells in a shape that fits.
 
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <out.xlsx>\n", argv[0]);
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: %s <out.xlsx> [rows columns]\n", argv[0]);
     return 2;
   }
-  constexpr int kRows = 50000;
-  constexpr int kColumns = 20;
+  const int rows = argc == 4 ? std::atoi(argv[2]) : 50000;
+  const int columns = argc == 4 ? std::atoi(argv[3]) : 20;
+  if (rows <= 0 || columns <= 0 || columns > 16384 || rows > 1048576) {
+    std::fprintf(stderr, "rows and columns must fit a sheet\n");
+    return 2;
+  }
   lxw_workbook* workbook = workbook_new(argv[1]);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Data");
   lxw_format* money = workbook_add_format(workbook);
@@ -27,8 +34,8 @@ int main(int argc, char** argv) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) & 0xFFFFFF;
   };
-  for (lxw_row_t row = 0; row < kRows; ++row) {
-    for (lxw_col_t column = 0; column < kColumns; ++column) {
+  for (lxw_row_t row = 0; row < static_cast<lxw_row_t>(rows); ++row) {
+    for (lxw_col_t column = 0; column < static_cast<lxw_col_t>(columns); ++column) {
       switch (column % 5) {
         case 0: {
           const std::string text = "item-" + std::to_string(next() % 5000) + "-x";
@@ -55,6 +62,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "writing failed: %s\n", lxw_strerror(result));
     return 1;
   }
-  std::printf("wrote %d cells to %s\n", kRows * kColumns, argv[1]);
+  std::printf("wrote %d cells to %s\n", rows * columns, argv[1]);
   return 0;
 }

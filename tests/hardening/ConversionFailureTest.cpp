@@ -2,7 +2,8 @@
 // Excel 4.0 workbook) needs LibreOffice to be read. When LibreOffice is
 // missing, hangs, fails or produces nothing, the file is reported by name
 // with a reason that says which, the run goes on with the other files, and
-// nothing that the converter started is left running.
+// nothing that the converter started is left running. Results, OpenDocument
+// ones too, are written without it whatever state it is in.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,8 +25,7 @@ struct ConverterCase {
   // The fake program's shell script body; "$PIDS" names a file where it notes
   // the processes it starts. Empty: no program at all.
   std::string script;
-  std::string reason;       // reading a legacy file
-  std::string writeReason;  // writing an OpenDocument result
+  std::string reason;  // reading a legacy file
 };
 
 // An Excel 4.0 workbook: a bare record stream whose BOF opens a bundle of
@@ -58,7 +58,7 @@ bool anyStillRunning(const std::string& pidFile) {
 }
 
 // An OpenDocument spreadsheet is read without LibreOffice; its result, an
-// .ods file too, is written through it.
+// .ods file too, is written without it.
 void writeOpenDocumentWorkbook(const std::string& path) {
   writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                   {"content.xml",
@@ -117,7 +117,7 @@ TEST_P(ConverterFailure, ReadingIsReportedAndTheRunGoesOn) {
   expectReportedAndTheRunWentOn(run, "Cannot open 'Legacy.xls': " + GetParam().reason, before);
 }
 
-TEST_P(ConverterFailure, WritingIsReportedAndTheRunGoesOn) {
+TEST_P(ConverterFailure, OpenDocumentResultsNeedNoConverter) {
   const std::string document = input("Stock.ods");
   writeOpenDocumentWorkbook(document);
   const auto environment = converterEnvironment();
@@ -126,26 +126,27 @@ TEST_P(ConverterFailure, WritingIsReportedAndTheRunGoesOn) {
   const BatchOutcome run =
       runBatchInto(outputFolder(), {firstGood(), document, lastGood()}, environment);
 
-  expectReportedAndTheRunWentOn(run, "Cannot save 'Stock_Extracted.ods': " + GetParam().writeReason,
-                                before);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(entriesOf(outputFolder()),
+            (std::vector<std::string>{"Stock_Extracted.ods", "first_Extracted.csv",
+                                      "last_Extracted.xlsx"}));
+  EXPECT_EQ(snapshotOf(inputFolder()), before);
+  EXPECT_EQ(readFile(pidFile()), "") << "the converter was started";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Converters, ConverterFailure,
     testing::Values(
-        ConverterCase{"missing", "", "LibreOffice is needed to read this format",
-                      "LibreOffice is needed to write this format"},
+        ConverterCase{"missing", "", "LibreOffice is needed to read this format"},
         // The fake starts a child of its own that hangs as well: the time
         // limit ends them both.
         ConverterCase{"hanging", "sleep 300 &\necho $! >> \"$PIDS\"\nwait\n",
-                      "LibreOffice did not finish converting it within 2 seconds",
                       "LibreOffice did not finish converting it within 2 seconds"},
         ConverterCase{"failing", "echo 'Error: source file could not be loaded'\nexit 3\n",
                       "LibreOffice failed to convert it (exit status 3); it said: Error: source "
-                      "file could not be loaded",
-                      "LibreOffice failed to convert it (exit status 3)"},
-        ConverterCase{"producing nothing", "exit 0\n", "LibreOffice could not convert it",
-                      "LibreOffice could not convert it"}),
+                      "file could not be loaded"},
+        ConverterCase{"producing nothing", "exit 0\n", "LibreOffice could not convert it"}),
     [](const auto& info) {
       std::string name;
       for (char c : info.param.title) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -1,7 +1,7 @@
 // Which legacy and binary workbooks go through the LibreOffice converter: on
 // opening, xlsb and the legacy variants the BIFF reader declines as
 // unsupported, never a workbook it reads itself nor a damaged or encrypted
-// one; xls and xlt are saved without it. A stand-in for soffice (found through
+// one; xls, xlt, ods and ots are saved without it. A stand-in for soffice (found through
 // GLYPHTRAWL_SOFFICE) does the "conversion" by copying, so these run without
 // LibreOffice.
 
@@ -150,20 +150,23 @@ TEST_F(LegacyDispatch, EncryptedDamagedOrStreamlessFilesFailWithoutStartingTheCo
   EXPECT_FALSE(converterRan());
 }
 
-TEST_F(LegacyDispatch, SavesXlsAndXltWithoutTheConverter) {
+TEST_F(LegacyDispatch, SavesLegacyAndOpenDocumentFilesWithoutTheConverter) {
+  const std::string kOle2Magic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  const std::string zipMagic("PK\x03\x04", 4);
   Application app;
   Workbook& book = app.add();
   book.sheet(1).setValue(3, 1, "0049");
-  for (const std::string name : {"result.xls", "result.xlt"}) {
+  for (const auto& [name, magic] : {std::pair{"result.xls", kOle2Magic},
+                                    {"result.xlt", kOle2Magic},
+                                    {"result.ods", zipMagic},
+                                    {"result.ots", zipMagic}}) {
     book.saveAs(scratch_.file(name));
-    EXPECT_EQ(test::readFile(scratch_.file(name)).substr(0, 8),
-              std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-        << name;
+    EXPECT_EQ(test::readFile(scratch_.file(name)).substr(0, magic.size()), magic) << name;
     // Our own writer's file, read back by our own reader.
     EXPECT_EQ(app.open(scratch_.file(name)).sheet(1).text(3, 1), "0049") << name;
   }
   EXPECT_FALSE(converterRan());
-  EXPECT_EQ(book.name(), "result.xlt");
+  EXPECT_EQ(book.name(), "result.ots");
 }
 
 TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {

@@ -1,6 +1,6 @@
 // What the engine writes, seen by LibreOffice: our xlsx converted by
-// soffice to CSV, and saving through LibreOffice as ods and xls read back.
-// Each LibreOffice start costs seconds, so these are few.
+// soffice to CSV, and our ods and xls read back (the xls through
+// LibreOffice). Each LibreOffice start costs seconds, so these are few.
 
 #include <gtest/gtest.h>
 

@@ -92,7 +92,7 @@ void fillResultSample(Workbook& book) {
   results.setValue(65536, 256, "last cell");
 }
 
-void addValuesSheet(Workbook& book) {
+void addValuesSheet(Workbook& book, const std::string& numberFormat) {
   Sheet& values = book.addSheetBefore(1);
   values.setName("Values");
   const double numbers[] = {0.1,        1.0 / 3,
@@ -105,7 +105,7 @@ void addValuesSheet(Workbook& book) {
                             45352.5};
   int32_t row = 1;
   for (double number : numbers) {
-    values.setNumberFormat(row, 1, "0.0000000000000000E+00");
+    values.setNumberFormat(row, 1, numberFormat);
     setNumber(values, row, 1, number, CellKind::Number);
     ++row;
   }

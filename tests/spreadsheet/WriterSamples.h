@@ -22,8 +22,9 @@ std::vector<std::string> trickyTexts();
 void fillResultSample(Workbook& book);
 
 // Numbers that need every bit of a double, and the two booleans, on a new
-// first sheet "Values"; the numbers are shown with all their digits.
-void addValuesSheet(Workbook& book);
+// first sheet "Values"; the numbers are shown in numberFormat, by default
+// with all their digits.
+void addValuesSheet(Workbook& book, const std::string& numberFormat = "0.0000000000000000E+00");
 
 // What a comparison may leave aside for files that came another way.
 struct Sameness {

@@ -209,7 +209,7 @@ TEST(XlsWriting, CellsInTheTextFormatNameTheBuiltInTextFormat) {
   EXPECT_EQ(numberFormatOf(results.at({2, 1})), 0) << "General";
   EXPECT_EQ(test::u16At(results.at({2, 1}).data, 4), 15) << "the default cell format";
 
-  const BiffRecord& value = cellRecords(saved.part("Values")).at({1, 1});
+  const BiffRecord value = cellRecords(saved.part("Values")).at({1, 1});
   const uint16_t custom = numberFormatOf(value);
   EXPECT_GE(custom, 164);
   bool defined = false;
@@ -268,6 +268,43 @@ TEST(XlsWriting, RefusesSheetsBeyondTheFormatsLimitsAndKeepsTheOldFile) {
     }
     EXPECT_EQ(test::readFile(old), "the earlier file");
     EXPECT_EQ(scratch.entries(), std::vector<std::string>{"out.xls"});
+  }
+}
+
+// The engine refuses such a text when it is written into a cell; a file
+// read from elsewhere may still bring one.
+TEST(XlsWriting, RefusesATextLongerThanAnXlsCellHolds) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  CellStore& cells = EngineInternals::cells(book.sheet(1));
+  CellRecord& cell = cells.findOrAdd(2, 3);
+  cell.kind = CellKind::Text;
+  cell.text = cells.strings().add(std::string(32768, 'x'));
+  try {
+    book.saveAs(scratch.file("long.xls"));
+    ADD_FAILURE() << "a text of 32,768 characters was saved";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Cannot save 'long.xls': cell C2 of sheet 'Sheet1' holds more than the 32,767 "
+              "characters an .xls cell holds");
+  }
+  EXPECT_TRUE(scratch.entries().empty());
+}
+
+TEST(XlsWriting, OurReaderReadsEveryCellBack) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  test::fillResultSample(book);
+  test::addValuesSheet(book);
+  for (const std::string name : {"ours.xls", "ours.xlt"}) {
+    book.saveAs(scratch.file(name));
+    Workbook& reread = app.open(scratch.file(name));
+    test::expectSameCells(book, reread);
+    for (int column = 1; column <= 3; ++column)
+      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << name << column;
+    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << name;
   }
 }
 

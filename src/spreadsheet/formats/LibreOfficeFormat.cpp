@@ -2,7 +2,6 @@
 
 #include "spreadsheet/formats/ooxml/OoxmlPackage.h"
 #include "spreadsheet/formats/ooxml/OoxmlReader.h"
-#include "spreadsheet/formats/ooxml/XlsxWriter.h"
 #include "spreadsheet/io/OpenFailure.h"
 #include "spreadsheet/io/TempFile.h"
 #include "spreadsheet/libreoffice/Converter.h"
@@ -36,18 +35,6 @@ bool LibreOfficeFormat::reads(const FileProbe& file) const {
 
 void LibreOfficeFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
   readConverted(file.path(), file.fileName(), builder);
-}
-
-bool LibreOfficeFormat::writes(std::string_view extension) const {
-  return canSaveWithLibreOffice(std::string(extension));
-}
-
-void LibreOfficeFormat::write(const Workbook& book, const std::string& target, std::string_view,
-                              const std::string& failurePrefix) const {
-  TempFolder scratch;
-  const std::string xlsx = scratch.path() + "/workbook.xlsx";
-  writeXlsx(book, xlsx, "xlsx", failurePrefix);
-  saveWithLibreOffice(xlsx, target);
 }
 
 }  // namespace gt::sheet

@@ -1,9 +1,11 @@
 #pragma once
 
-// LibreOffice in headless mode as a file converter for the formats that no
-// library here reads or writes (xls, xlt, xlsb on reading; xls, xlt, ods on
-// writing). Every run gets a private user profile and a private copy of the
-// source, and is killed with all its children when it overruns its time.
+// LibreOffice in headless mode as a file converter: the engine reads xlsb
+// and the legacy variants its BIFF reader declines through it. The engine
+// saves every format itself; saving through LibreOffice remains for making
+// test files and for comparison in benchmarks. Every run gets a private user
+// profile and a private copy of the source, and is killed with all its
+// children when it overruns its time.
 
 #include <chrono>
 #include <string>

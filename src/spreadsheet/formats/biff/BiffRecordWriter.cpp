@@ -77,9 +77,4 @@ void BiffRecordWriter::flush() {
   recordStart_ = 0;
 }
 
-void patchU32(std::string& data, std::size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i)
-    data[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 }  // namespace gt::sheet

@@ -51,7 +51,4 @@ class BiffRecordWriter {
   bool open_ = false;
 };
 
-// Stores value little-endian at data[at], for fields filled in afterwards.
-void patchU32(std::string& data, std::size_t at, uint32_t value);
-
 }  // namespace gt::sheet

@@ -30,7 +30,9 @@ class CompoundFileWriter {
 
  private:
   [[noreturn]] void fail(const std::string& reason) const;
-  std::string errorOf(GsfOutput* output) const;
+  [[noreturn]] void failWriting(const std::string& reason) const;
+  // Lets go of libgsf's objects and the file.
+  void release();
 
   std::string failurePrefix_;
   FILE* file_ = nullptr;

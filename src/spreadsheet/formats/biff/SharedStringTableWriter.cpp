@@ -1,6 +1,7 @@
 #include "spreadsheet/formats/biff/SharedStringTableWriter.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "spreadsheet/formats/biff/Utf8ToUtf16.h"
@@ -81,9 +82,30 @@ void writeString(BiffRecordWriter& out, const std::u16string& units, bool wide) 
 
 uint32_t SharedStringTableWriter::add(std::string_view text) {
   ++references_;
-  const auto [found, added] = indexes_.try_emplace(text, static_cast<uint32_t>(texts_.size()));
-  if (added) texts_.push_back(text);
-  return found->second;
+  // At most half the slots are taken, so every search ends soon.
+  if (2 * (texts_.size() + 1) > slots_.size()) grow();
+  const auto hash = static_cast<uint32_t>(std::hash<std::string_view>{}(text));
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const uint32_t slot = slots_[at];
+    if (slot == 0) {
+      texts_.push_back(text);
+      hashes_.push_back(hash);
+      slots_[at] = static_cast<uint32_t>(texts_.size());
+      return static_cast<uint32_t>(texts_.size() - 1);
+    }
+    if (hashes_[slot - 1] == hash && texts_[slot - 1] == text) return slot - 1;
+  }
+}
+
+void SharedStringTableWriter::grow() {
+  slots_.assign(std::max<std::size_t>(1024, 2 * slots_.size()), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    std::size_t at = hashes_[i] & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = static_cast<uint32_t>(i + 1);
+  }
 }
 
 void SharedStringTableWriter::write(BiffRecordWriter& out) const {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "spreadsheet/formats/biff/BiffRecordWriter.h"
@@ -23,8 +22,13 @@ class SharedStringTableWriter {
   void write(BiffRecordWriter& out) const;
 
  private:
-  std::unordered_map<std::string_view, uint32_t> indexes_;
+  void grow();
+
+  // An open-addressing table of the texts: a million distinct texts cost
+  // some 30 MB here, where a node-based map took nearly three times that.
   std::vector<std::string_view> texts_;
+  std::vector<uint32_t> hashes_;  // of each text
+  std::vector<uint32_t> slots_;   // text index + 1; 0 is free
   uint32_t references_ = 0;
 };
 

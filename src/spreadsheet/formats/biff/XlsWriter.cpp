@@ -35,7 +35,7 @@ struct SheetPart {
   const CellStore* cells;
   std::vector<uint32_t> sharedStrings;  // of its shared-string cells, in order
   uint64_t size = 0;
-  std::size_t offsetField = 0;  // where its BOUNDSHEET keeps the offset
+  uint64_t offset = 0;  // in the stream, where its BOF stands
 };
 
 std::string withThousands(int64_t value) {
@@ -53,15 +53,23 @@ class XlsWriting {
         failurePrefix_(failurePrefix),
         formats_(EngineInternals::formats(book)) {}
 
+  // Every part is measured before anything is written: the globals name
+  // where each sheet begins, and the sheets follow them.
   void write(const std::string& path) {
     collectSheets();
     for (SheetPart& part : parts_) collectCells(part);
     for (SheetPart& part : parts_) measure(part);
-    std::string globals = globalsPart();
-    placeSheets(globals);
+    BiffRecordWriter counter;
+    writeGlobals(counter);
+    placeSheets(counter.position());
     CompoundFileWriter file(path, "Workbook", failurePrefix_);
-    file.write(globals);
-    writeSheets(file, globals.size());
+    writePart(file, 0, counter.position(), [this](BiffRecordWriter& out) { writeGlobals(out); });
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      const SheetPart& part = parts_[i];
+      writePart(file, part.offset, part.size, [&](BiffRecordWriter& out) {
+        writeWorksheet(out, *part.cells, formats_, part.sharedStrings, i == 0);
+      });
+    }
     file.finish();
   }
 
@@ -111,17 +119,16 @@ class XlsWriting {
     }
   }
 
-  // The sheets follow the globals; each must come out as large as measured,
-  // or the offsets in the globals would point astray.
-  void writeSheets(CompoundFileWriter& file, uint64_t position) const {
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-      BiffRecordWriter out([&file](std::string_view piece) { file.write(piece); }, position);
-      writeWorksheet(out, *parts_[i].cells, formats_, parts_[i].sharedStrings, i == 0);
-      out.flush();
-      if (out.position() != position + parts_[i].size)
-        throw std::logic_error("a sheet came out another size than measured");
-      position = out.position();
-    }
+  // A part must come out as large as measured, or the offsets in the
+  // globals would point astray.
+  template <typename Records>
+  static void writePart(CompoundFileWriter& file, uint64_t position, uint64_t size,
+                        Records records) {
+    BiffRecordWriter out([&file](std::string_view piece) { file.write(piece); }, position);
+    records(out);
+    out.flush();
+    if (out.position() != position + size)
+      throw std::logic_error("a part of the workbook stream came out another size than measured");
   }
 
   void measure(SheetPart& part) const {
@@ -131,9 +138,7 @@ class XlsWriting {
     part.size = counter.position();
   }
 
-  std::string globalsPart() {
-    std::string bytes;
-    BiffRecordWriter out([&bytes](std::string_view piece) { bytes.append(piece); });
+  void writeGlobals(BiffRecordWriter& out) const {
     writeBof(out, kWorkbookGlobals);
     if (template_) out.empty(kTemplate);
     out.begin(kCodePage);
@@ -144,11 +149,9 @@ class XlsWriting {
     out.u16(book_.date1904() ? 1 : 0);
     out.end();
     formats_.write(out);
-    for (SheetPart& part : parts_) writeBoundSheet(out, part);
+    for (const SheetPart& part : parts_) writeBoundSheet(out, part);
     sharedStrings_.write(out);
     writeEof(out);
-    out.flush();
-    return bytes;
   }
 
   static void writeWindow1(BiffRecordWriter& out) {
@@ -165,27 +168,26 @@ class XlsWriting {
     out.end();
   }
 
-  void writeBoundSheet(BiffRecordWriter& out, SheetPart& part) const {
+  static void writeBoundSheet(BiffRecordWriter& out, const SheetPart& part) {
     std::u16string name;
     appendUtf16(part.name, name);
     out.begin(kBoundSheet);
-    part.offsetField = static_cast<std::size_t>(out.position());
-    out.u32(0);  // filled in once the globals' size is known
-    out.u8(0);   // visible
-    out.u8(0);   // worksheet
+    out.u32(static_cast<uint32_t>(part.offset));
+    out.u8(0);  // visible
+    out.u8(0);  // worksheet
     out.u8(static_cast<uint8_t>(name.size()));
     out.u8(0x01);
     for (char16_t unit : name) out.u16(unit);
     out.end();
   }
 
-  void placeSheets(std::string& globals) const {
-    uint64_t offset = globals.size();
-    for (const SheetPart& part : parts_) {
-      if (offset + part.size > kMaxStreamSize) fail("the workbook is too large for an .xls file");
-      patchU32(globals, part.offsetField, static_cast<uint32_t>(offset));
+  void placeSheets(uint64_t globalsSize) {
+    uint64_t offset = globalsSize;
+    for (SheetPart& part : parts_) {
+      part.offset = offset;
       offset += part.size;
     }
+    if (offset > kMaxStreamSize) fail("the workbook is too large for an .xls file");
   }
 
   const Workbook& book_;

@@ -1,7 +1,7 @@
 #pragma once
 
 // OpenDocument spreadsheets (.ods, .ots), told by the mimetype part of their
-// zip container.
+// zip container, and written by the engine itself.
 
 #include "spreadsheet/formats/WorkbookFormat.h"
 
@@ -11,6 +11,9 @@ class OdsFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override;
   void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  bool writes(std::string_view extension) const override;
+  void write(const Workbook& book, const std::string& target, std::string_view extension,
+             const std::string& failurePrefix) const override;
 };
 
 }  // namespace gt::sheet

@@ -1,0 +1,190 @@
+#include "spreadsheet/formats/ods/OdsContentXml.h"
+
+#include <charconv>
+
+#include "spreadsheet/formats/ods/OdsXmlText.h"
+#include "spreadsheet/model/CellValue.h"
+#include "spreadsheet/model/EngineInternals.h"
+
+namespace gt::sheet {
+namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+
+constexpr std::string_view kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document-content"
+    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+    " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+    " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
+    " xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\""
+    " office:version=\"1.2\">"
+    "<office:automatic-styles>"
+    "<number:text-style style:name=\"N100\"><number:text-content/></number:text-style>"
+    "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N100\"/>"
+    "</office:automatic-styles>"
+    "<office:body><office:spreadsheet>";
+constexpr std::string_view kTail = "</office:spreadsheet></office:body></office:document-content>";
+constexpr std::string_view kTextStyle = " table:style-name=\"ce1\"";
+
+void appendCount(std::string& out, std::string_view attribute, int64_t count) {
+  if (count <= 1) return;
+  out += ' ';
+  out += attribute;
+  out += "=\"";
+  out += std::to_string(count);
+  out += '"';
+}
+
+// Empty cells that only take up columns.
+void appendEmptyCells(std::string& out, int64_t count) {
+  if (count <= 0) return;
+  out += "<table:table-cell";
+  appendCount(out, "table:number-columns-repeated", count);
+  out += "/>";
+}
+
+// The shortest decimal that reads back as the same double.
+void appendNumber(std::string& out, double value) {
+  char digits[32];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, error == std::errc() ? end : digits);
+}
+
+}  // namespace
+
+OdsContentXml::OdsContentXml(const Workbook& book) : book_(book) {
+  // Chart sheets carry no cells here and are left out; a document keeps at
+  // least one table.
+  for (const auto& sheet : EngineInternals::sheets(book)) {
+    if (sheet->isWorksheet()) tables_.push_back({&sheet->name(), &EngineInternals::cells(*sheet)});
+  }
+  if (tables_.empty()) tables_.push_back({&sheet1_, &noCells_});
+}
+
+void OdsContentXml::rewind() {
+  part_ = Part::Head;
+  table_ = 0;
+  row_ = 0;
+  nextRowNumber_ = 1;
+}
+
+bool OdsContentXml::next(std::string& out) {
+  const std::size_t start = out.size();
+  while (part_ != Part::Done && out.size() - start < kPieceSize) {
+    switch (part_) {
+      case Part::Head:
+        out += kHead;
+        part_ = Part::TableStart;
+        break;
+      case Part::TableStart:
+        appendTableStart(out, tables_[table_]);
+        part_ = Part::Rows;
+        break;
+      case Part::Rows: {
+        const CellStore& cells = *tables_[table_].cells;
+        if (row_ < cells.rows().size()) {
+          appendRow(out, cells.rows()[row_++], cells);
+        } else {
+          part_ = Part::TableEnd;
+        }
+        break;
+      }
+      case Part::TableEnd:
+        // A table holds at least one row.
+        if (tables_[table_].cells->rows().empty())
+          out += "<table:table-row><table:table-cell/></table:table-row>";
+        out += "</table:table>";
+        advanceAfterTable();
+        break;
+      case Part::Tail:
+        out += kTail;
+        part_ = Part::Done;
+        break;
+      case Part::Done:
+        break;
+    }
+  }
+  return out.size() > start;
+}
+
+void OdsContentXml::advanceAfterTable() {
+  ++table_;
+  row_ = 0;
+  nextRowNumber_ = 1;
+  part_ = table_ < tables_.size() ? Part::TableStart : Part::Tail;
+}
+
+void OdsContentXml::appendTableStart(std::string& out, const Table& table) const {
+  out += "<table:table table:name=\"";
+  appendXmlAttribute(out, *table.name);
+  out += "\"><table:table-column";
+  appendCount(out, "table:number-columns-repeated",
+              table.cells->rows().empty() ? 1 : table.cells->lastColumn());
+  out += "/>";
+}
+
+void OdsContentXml::appendRow(std::string& out, const CellStore::Row& row, const CellStore& cells) {
+  // Rows without cells before this one, as one repeated empty row.
+  if (row.number > nextRowNumber_) {
+    out += "<table:table-row";
+    appendCount(out, "table:number-rows-repeated", row.number - nextRowNumber_);
+    out += "><table:table-cell/></table:table-row>";
+  }
+  nextRowNumber_ = row.number + 1;
+  out += "<table:table-row>";
+  int32_t nextColumn = 0;
+  for (const CellRecord& cell : row.cells) {
+    appendEmptyCells(out, cell.column - nextColumn);
+    appendCell(out, cell, cells);
+    nextColumn = cell.column + 1;
+  }
+  out += "</table:table-row>";
+}
+
+void OdsContentXml::appendCell(std::string& out, const CellRecord& cell, const CellStore& cells) {
+  const FormatTable& formats = EngineInternals::formats(book_);
+  out += "<table:table-cell";
+  if (formats.isText(cell.formatId)) out += kTextStyle;
+  const StringArena& strings = cells.strings();
+  switch (cell.kind) {
+    case CellKind::Empty:
+      out += "/>";
+      return;
+    case CellKind::Number:
+      out += " office:value-type=\"float\" office:value=\"";
+      appendNumber(out, cellNumber(cell, strings));
+      out += "\">";
+      break;
+    case CellKind::Boolean:
+      out += " office:value-type=\"boolean\" office:boolean-value=\"";
+      out += cellNumber(cell, strings) != 0 ? "true" : "false";
+      out += "\">";
+      break;
+    case CellKind::Text: {
+      const std::string_view text = strings.get(cell.text);
+      out += " office:value-type=\"string\"";
+      // LibreOffice drops the text:tab elements of a cell's paragraphs on
+      // reading; it takes the text from office:string-value when given.
+      if (text.find('\t') != std::string_view::npos) {
+        out += " office:string-value=\"";
+        appendXmlAttribute(out, text);
+        out += '"';
+      }
+      out += '>';
+      appendParagraphs(out, text);
+      out += "</table:table-cell>";
+      return;
+    }
+    case CellKind::Error:
+      out += " office:value-type=\"string\" calcext:value-type=\"error\">";
+      break;
+  }
+  displayedText(cell, strings, formats, book_.date1904(), shown_);
+  appendParagraphs(out, shown_);
+  out += "</table:table-cell>";
+}
+
+}  // namespace gt::sheet

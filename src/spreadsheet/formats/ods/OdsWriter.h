@@ -1,0 +1,18 @@
+#pragma once
+
+// Writes a workbook as an OpenDocument spreadsheet (.ods) or template
+// (.ots) with libzip.
+
+#include <string>
+#include <string_view>
+
+#include "spreadsheet/model/Workbook.h"
+
+namespace gt::sheet {
+
+// Writes book to path; extension "ots" makes it a template. Throws
+// gt::Failure whose description begins with failurePrefix.
+void writeOds(const Workbook& book, const std::string& path, std::string_view extension,
+              const std::string& failurePrefix);
+
+}  // namespace gt::sheet

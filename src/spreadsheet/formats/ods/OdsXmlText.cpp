@@ -1,0 +1,119 @@
+#include "spreadsheet/formats/ods/OdsXmlText.h"
+
+#include "spreadsheet/formats/Utf8Text.h"
+
+namespace gt::sheet {
+namespace {
+
+bool allowedInXml(char32_t c) {
+  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+  return c != 0xFFFE && c != 0xFFFF;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// One character of element or attribute content.
+void appendEscaped(std::string& out, char32_t c) {
+  switch (c) {
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    case '"':
+      out += "&quot;";
+      return;
+    case '\r':
+      // A literal carriage return would be read as a line feed.
+      out += "&#13;";
+      return;
+    default:
+      if (allowedInXml(c)) appendUtf8(out, c);
+  }
+}
+
+void appendSpaces(std::string& out, std::size_t count) {
+  if (count == 1) {
+    out += "<text:s/>";
+  } else {
+    out += "<text:s text:c=\"" + std::to_string(count) + "\"/>";
+  }
+}
+
+// One line of a cell's text. XML white space in a paragraph collapses and
+// is dropped at its start, so a run of spaces is written as text:s elements,
+// after one plain space where the run does not open the line.
+void appendLine(std::string& out, std::string_view line) {
+  out += "<text:p>";
+  std::size_t at = 0;
+  while (at < line.size()) {
+    if (line[at] == ' ') {
+      std::size_t run = 0;
+      const bool opensLine = at == 0;
+      while (at < line.size() && line[at] == ' ') {
+        ++run;
+        ++at;
+      }
+      if (!opensLine) {
+        out.push_back(' ');
+        --run;
+      }
+      if (run > 0) appendSpaces(out, run);
+      continue;
+    }
+    const char32_t c = readCodePoint(line, at);
+    if (c == '\t') {
+      out += "<text:tab/>";
+    } else {
+      appendEscaped(out, c);
+    }
+  }
+  out += "</text:p>";
+}
+
+}  // namespace
+
+void appendXmlAttribute(std::string& out, std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char32_t c = readCodePoint(text, at);
+    if (c == '\t' || c == '\n') {
+      // Attribute values turn literal tabs and line feeds into spaces.
+      out += c == '\t' ? "&#9;" : "&#10;";
+    } else {
+      appendEscaped(out, c);
+    }
+  }
+}
+
+void appendParagraphs(std::string& out, std::string_view text) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    appendLine(out, text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return;
+    start = end + 1;
+  }
+}
+
+}  // namespace gt::sheet

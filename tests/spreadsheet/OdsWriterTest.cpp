@@ -1,0 +1,164 @@
+// Saving as .ods and .ots: the package as office suites expect it, texts
+// through XML and OpenDocument's white-space rules, our own reader reading
+// every cell back, and LibreOffice showing the cells we wrote.
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "EngineTestSupport.h"
+#include "WriterSamples.h"
+#include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/libreoffice/Converter.h"
+
+namespace gt::sheet {
+namespace {
+
+using test::ScratchFolder;
+
+constexpr std::string_view kSpreadsheet = "application/vnd.oasis.opendocument.spreadsheet";
+constexpr std::string_view kTemplate = "application/vnd.oasis.opendocument.spreadsheet-template";
+
+TEST(OdsWriting, OurReaderReadsEveryCellBack) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  test::fillResultSample(book);
+  test::addValuesSheet(book);
+  book.saveAs(scratch.file("out.ods"));
+  // Our reader keeps no cell that holds only a format.
+  test::expectSameCells(book, app.open(scratch.file("out.ods")),
+                        {.formattedBlanks = false, .numberBits = true});
+  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"out.ods"});
+}
+
+struct PackageCase {
+  std::string fileName;
+  std::string_view mediaType;
+};
+
+class OdsPackaging : public testing::TestWithParam<PackageCase> {};
+
+// The first entry names the kind of document, stored as it is, without
+// extra fields, so that it stands at a fixed place in the file.
+TEST_P(OdsPackaging, PutsTheMediaTypeFirstAndStoredAndTheContentInTheManifest) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  book.sheet(1).setValue(1, 1, "x");
+  const std::string path = scratch.file(GetParam().fileName);
+  book.saveAs(path);
+
+  const std::string bytes = test::readFile(path);
+  const std::string_view type = GetParam().mediaType;
+  ASSERT_GT(bytes.size(), 38 + type.size());
+  EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
+  EXPECT_EQ(bytes[8], 0) << "stored, not packed";
+  EXPECT_EQ(bytes[9], 0);
+  EXPECT_EQ(bytes[26], 8) << "name length";
+  EXPECT_EQ(bytes[28], 0) << "no extra field";
+  EXPECT_EQ(bytes[29], 0);
+  EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+  EXPECT_EQ(bytes.substr(38, type.size()), type);
+
+  const std::string manifest = test::readZipPart(path, "META-INF/manifest.xml");
+  EXPECT_NE(
+      manifest.find("manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"" +
+                    std::string(type) + "\""),
+      std::string::npos)
+      << manifest;
+  EXPECT_NE(manifest.find("manifest:full-path=\"content.xml\""), std::string::npos) << manifest;
+  EXPECT_EQ(app.open(path).sheet(1).text(1, 1), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, OdsPackaging,
+                         testing::Values(PackageCase{"out.ods", kSpreadsheet},
+                                         PackageCase{"OUT.ODS", kSpreadsheet},
+                                         PackageCase{"out.ots", kTemplate}));
+
+TEST(OdsWriting, TextsKeepTheirSpacesTabsLinesAndMarkup) {
+  struct {
+    std::string written;
+    std::string readBack;
+  } cases[] = {
+      {"<b>&amp; \"quoted\" 'single'</b>", "<b>&amp; \"quoted\" 'single'</b>"},
+      {" one leading", " one leading"},
+      {"   three leading", "   three leading"},
+      {"one trailing ", "one trailing "},
+      {"three trailing   ", "three trailing   "},
+      {"a b  c   d", "a b  c   d"},
+      {"\ttab first\tand\t\tinside", "\ttab first\tand\t\tinside"},
+      {"line\nbreaks\n\n end\n", "line\nbreaks\n\n end\n"},
+      {"\U0001F600 \U0001D11E", "\U0001F600 \U0001D11E"},
+      // XML cannot carry control characters; office suites leave them out.
+      {"bell\x07 and nul-free\x01", "bell and nul-free"},
+      {"broken \xff byte", "broken \xEF\xBF\xBD byte"},
+  };
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  Sheet& sheet = book.sheet(1);
+  sheet.setName("R&D \"x\" <1>");
+  int32_t row = 1;
+  for (const auto& c : cases) sheet.setValue(row++, 1, c.written);
+  sheet.setValue(row, 1, "carriage\rreturn");
+  const std::string path = scratch.file("texts.ods");
+  book.saveAs(path);
+
+  Sheet& reread = app.open(path).sheet(1);
+  EXPECT_EQ(reread.name(), "R&D \"x\" <1>");
+  row = 1;
+  for (const auto& c : cases) EXPECT_EQ(reread.text(row++, 1), c.readBack) << c.written;
+  EXPECT_NE(test::readZipPart(path, "content.xml").find("carriage&#13;return"), std::string::npos)
+      << "a carriage return is kept as a character reference";
+}
+
+TEST(OdsWriting, CellsInTheTextFormatCarryTheTextStyle) {
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  Sheet& sheet = book.sheet(1);
+  sheet.setNumberFormat(1, 1, "@");
+  sheet.setValue(1, 1, "0049");
+  sheet.setValue(1, 2, "49");
+  sheet.setNumberFormat(1, 4, "@");
+  book.saveAs(scratch.file("styles.ods"));
+  const std::string content = test::readZipPart(scratch.file("styles.ods"), "content.xml");
+  EXPECT_NE(content.find("<number:text-style style:name=\"N100\"><number:text-content/>"
+                         "</number:text-style><style:style style:name=\"ce1\" "
+                         "style:family=\"table-cell\" style:data-style-name=\"N100\"/>"),
+            std::string::npos)
+      << content;
+  EXPECT_NE(content.find("<table:table-row>"
+                         "<table:table-cell table:style-name=\"ce1\" office:value-type=\"string\">"
+                         "<text:p>0049</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"float\" office:value=\"49\">"
+                         "<text:p>49</text:p></table:table-cell>"
+                         "<table:table-cell/><table:table-cell table:style-name=\"ce1\"/>"
+                         "</table:table-row>"),
+            std::string::npos)
+      << content;
+}
+
+// Number formats other than the text format are not written into .ods
+// files (results carry none), so the numbers here are in General.
+TEST(LibreOfficeOdsWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
+  if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+  ScratchFolder scratch;
+  Application app;
+  Workbook& book = app.add();
+  test::fillResultSample(book);
+  test::addValuesSheet(book, "General");
+  for (const std::string extension : {"ods", "ots"}) {
+    const std::string saved = scratch.file("ours." + extension);
+    book.saveAs(saved);
+    const std::string converted = convertWithLibreOffice(saved, "xlsx", scratch.path());
+    Workbook& reread = app.open(converted);
+    test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = false});
+    for (int column = 1; column <= 3; ++column)
+      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << extension << column;
+    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << extension;
+  }
+}
+
+}  // namespace
+}  // namespace gt::sheet
