@@ -73,6 +73,14 @@ class SheetReader {
       : stream_(stream), start_(start), globals_(globals), budget_(budget), sink_(sink) {}
 
   void run() {
+    if (!start_.worksheet) {
+      // A chart's or module's records are not cells, whatever their type
+      // numbers say.
+      skipEmbeddedSubstream();
+      begin();
+      sink_.endSheet();
+      return;
+    }
     BiffRecord record;
     while (stream_.next(record)) {
       if (record.type == biff::kEof) break;
@@ -96,7 +104,8 @@ class SheetReader {
     int formatId = 0;
   };
 
-  // A chart inside a worksheet brings its own BOF ... EOF, maybe nested.
+  // Up to the EOF of the substream whose BOF was read last; a chart inside a
+  // worksheet brings its own BOF ... EOF, maybe nested.
   void skipEmbeddedSubstream() {
     int depth = 1;
     BiffRecord record;
