@@ -71,7 +71,7 @@ std::shared_ptr<const FormatRegistry> FormatRegistry::standard() {
     std::vector<std::unique_ptr<WorkbookFormat>> formats;
     formats.push_back(std::make_unique<OdsFormat>());
     formats.push_back(std::make_unique<OoxmlFormat>());
-    formats.push_back(std::make_unique<BiffFormat>());  // reads xls, xlt
+    formats.push_back(std::make_unique<BiffFormat>());        // reads xls, xlt
     formats.push_back(std::make_unique<BiffWriterFormat>());  // writes them
     formats.push_back(std::make_unique<LibreOfficeFormat>());
     formats.push_back(std::make_unique<CsvFormat>());
