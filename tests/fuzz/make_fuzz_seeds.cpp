@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include "BiffBuilder.h"
+#include "spreadsheet/Spreadsheet.h"
 
 #include <cstdio>
 #include <cstring>
@@ -322,6 +323,22 @@ std::string oldWorksheet(int version) {
   return records + b::number(0, 0, 1, 7) + b::label5(0, 1, 0, "old") + b::eof();
 }
 
+// A result workbook as the engine's own BIFF8 writer saves it: texts (one
+// long enough to go on in CONTINUE records), numbers, the text format.
+void writeOwnXls(const std::string& path) {
+  gt::sheet::Application app;
+  gt::sheet::Workbook& book = app.add();
+  gt::sheet::Sheet& sheet = book.sheet(1);
+  sheet.setValue(1, 1, "Grüße 12");
+  sheet.setValue(1, 2, "4711");
+  sheet.setValue(1, 3, "-3.25");
+  sheet.setNumberFormat(2, 1, "@");
+  sheet.setValue(2, 1, "0049");
+  sheet.setValue(2, 2, std::string(9000, 'w') + "日本");
+  book.addSheetBefore(1).setValue(3, 3, "front");
+  book.saveAs(path);
+}
+
 void writeBiffSeeds(const fs::path& root) {
   writeFile(root / "biff/workbook8.bin", biff8Workbook());
   writeFile(root / "biff/workbook5.bin", biff5Workbook());
@@ -330,6 +347,7 @@ void writeBiffSeeds(const fs::path& root) {
   }
   fs::create_directories(root / "biff");
   b::writeCompoundFile((root / "biff/whole.xls").string(), {{"Workbook", biff8Workbook()}});
+  writeOwnXls((root / "biff/ours.xls").string());
 }
 
 }  // namespace

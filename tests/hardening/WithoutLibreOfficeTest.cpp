@@ -1,6 +1,6 @@
-// Without LibreOffice, legacy workbooks still give results: .xls and .xlt
-// inputs are read and their results written by the engine itself. Only
-// .xlsb needs LibreOffice, and its report says so.
+// Without LibreOffice, legacy and OpenDocument workbooks still give results:
+// .xls, .xlt and .ods inputs are read and their results written by the
+// engine itself. Only .xlsb needs LibreOffice, and its report says so.
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,13 @@ TEST_F(WithoutLibreOffice, LegacyWorkbooksStillGiveResults) {
   fs::copy_file(fixture, input("Prices.xls"));
   fs::copy_file(fixture, input("Template.xlt"));
   writeXlsb(input("Binary.xlsb"));
+  // The same workbook as an OpenDocument file, saved by the engine.
+  sheet::Application app;
+  app.open(GLYPHTRAWL_TEST_DATA "/xls/formula-string.xlsx").saveAs(input("Stock.ods"));
 
   const BatchOutcome run = runBatchInto(
-      outputFolder(), {input("Prices.xls"), input("Template.xlt"), input("Binary.xlsb")},
+      outputFolder(),
+      {input("Prices.xls"), input("Template.xlt"), input("Stock.ods"), input("Binary.xlsb")},
       {{"GLYPHTRAWL_SOFFICE", "/nonexistent/soffice"}});
 
   ASSERT_FALSE(run.timedOut);
@@ -47,10 +51,10 @@ TEST_F(WithoutLibreOffice, LegacyWorkbooksStillGiveResults) {
                          "and is not installed"),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(run.out,
-            output("Prices_Extracted.xls") + "\n" + output("Template_Extracted.xlt") + "\n");
-  for (const std::string name : {"Prices_Extracted.xls", "Template_Extracted.xlt"}) {
-    sheet::Application app;
+  EXPECT_EQ(run.out, output("Prices_Extracted.xls") + "\n" + output("Template_Extracted.xlt") +
+                         "\n" + output("Stock_Extracted.ods") + "\n");
+  for (const std::string name :
+       {"Prices_Extracted.xls", "Template_Extracted.xlt", "Stock_Extracted.ods"}) {
     sheet::Workbook& result = app.open(output(name));
     // The numbers rule keeps the digits of "item 7" and of 12 * 3.
     EXPECT_EQ(result.sheet(1).text(8, 1), "7") << name;

@@ -198,7 +198,8 @@ TEST_F(BiffReader, OnlyWorksheetsHoldCells) {
       "kinds.xls",
       b::workbook8("", {{u"Data", b::number(0, 0, 0, 1) + embeddedChart + b::number(1, 0, 0, 2)},
                         {u"Hidden", b::number(0, 0, 0, 3), 0, 1},
-                        {u"Chart", b::number(0, 0, 0, 4), 2, 0, b::kChart},
+                        // Chart records whose type numbers a cell record uses too.
+                        {u"Chart", b::record(0x0203, b::u16(4)), 2, 0, b::kChart},
                         {u"Macro1", b::number(0, 0, 0, 5), 1, 0, b::kMacroSheet},
                         {u"Dialog1", dialogFlags + b::number(0, 0, 0, 6)}}));
   ASSERT_EQ(book.sheetCount(), 5);

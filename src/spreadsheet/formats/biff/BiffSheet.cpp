@@ -73,6 +73,14 @@ class SheetReader {
       : stream_(stream), start_(start), globals_(globals), budget_(budget), sink_(sink) {}
 
   void run() {
+    if (!start_.worksheet) {
+      // A chart's or module's records are not cells, whatever their type
+      // numbers say.
+      skipEmbeddedSubstream();
+      begin();
+      sink_.endSheet();
+      return;
+    }
     BiffRecord record;
     while (stream_.next(record)) {
       if (record.type == biff::kEof) break;
@@ -96,7 +104,8 @@ class SheetReader {
     int formatId = 0;
   };
 
-  // A chart inside a worksheet brings its own BOF ... EOF, maybe nested.
+  // Up to the EOF of the substream whose BOF was read last; a chart inside a
+  // worksheet brings its own BOF ... EOF, maybe nested.
   void skipEmbeddedSubstream() {
     int depth = 1;
     BiffRecord record;
@@ -125,12 +134,16 @@ class SheetReader {
       case record::kString:
         takeFormulaText(record, 2);
         return true;
-      case record::kNumber:
-        number(cellAt(record, 14), biff::doubleAt(record.body, 6));
+      case record::kNumber: {
+        const Position at = cellAt(record, 14);
+        number(at, biff::doubleAt(record.body, 6));
         return true;
-      case record::kRk:
-        number(cellAt(record, 10), rkValue(biff::u32At(record.body, 6)));
+      }
+      case record::kRk: {
+        const Position at = cellAt(record, 10);
+        number(at, rkValue(biff::u32At(record.body, 6)));
         return true;
+      }
       case record::kMulRk:
         takeMulRk(record);
         return true;
@@ -141,9 +154,11 @@ class SheetReader {
       case record::kRichLabel:
         takeLabel(record);
         return true;
-      case record::kBoolErr:
-        boolErr(cellAt(record, 8), biff::u8At(record.body, 6), biff::u8At(record.body, 7));
+      case record::kBoolErr: {
+        const Position at = cellAt(record, 8);
+        boolErr(at, biff::u8At(record.body, 6), biff::u8At(record.body, 7));
         return true;
+      }
       case record::kBlank:
         blank(cellAt(record, 6));
         return true;
@@ -152,9 +167,11 @@ class SheetReader {
         return true;
       case record::kFormula:
       case record::kFormulaBiff3:
-      case record::kFormulaBiff4:
-        formula(cellAt(record, 14), record.body, 6);
+      case record::kFormulaBiff4: {
+        const Position at = cellAt(record, 14);
+        formula(at, record.body, 6);
         return true;
+      }
       default:
         return false;
     }
@@ -165,12 +182,16 @@ class SheetReader {
       case record::kBlank2:
         blank(biff2CellAt(record, 7));
         break;
-      case record::kInteger2:
-        number(biff2CellAt(record, 9), biff::u16At(record.body, 7));
+      case record::kInteger2: {
+        const Position at = biff2CellAt(record, 9);
+        number(at, biff::u16At(record.body, 7));
         break;
-      case record::kNumber2:
-        number(biff2CellAt(record, 15), biff::doubleAt(record.body, 7));
+      }
+      case record::kNumber2: {
+        const Position at = biff2CellAt(record, 15);
+        number(at, biff::doubleAt(record.body, 7));
         break;
+      }
       case record::kLabel2: {
         const Position at = biff2CellAt(record, 8);
         BiffCursor cursor(stream_, record);
@@ -180,18 +201,24 @@ class SheetReader {
         text(at, text_);
         break;
       }
-      case record::kBoolErr2:
-        boolErr(biff2CellAt(record, 9), biff::u8At(record.body, 7), biff::u8At(record.body, 8));
+      case record::kBoolErr2: {
+        const Position at = biff2CellAt(record, 9);
+        boolErr(at, biff::u8At(record.body, 7), biff::u8At(record.body, 8));
         break;
-      case record::kFormula2:
-        formula(biff2CellAt(record, 15), record.body, 7);
+      }
+      case record::kFormula2: {
+        const Position at = biff2CellAt(record, 15);
+        formula(at, record.body, 7);
         break;
+      }
       case record::kString2:
         takeFormulaText(record, 1);
         break;
     }
   }
 
+  // Callers take the position (which checks the record's size) before they
+  // read the value: the order of a call's arguments is not fixed.
   [[noreturn]] void cutShort() const {
     stream_.damaged("a cell record in sheet '" + start_.name + "' is cut short");
   }

@@ -24,10 +24,10 @@ void startLibgsf() {
   static std::once_flag started;
   std::call_once(started, [] {
     gsf_init();
-    // libgsf warns on stderr about damaged containers; the engine names the
-    // damage in its own report instead.
+    // libgsf complains on stderr about damaged containers; the engine names
+    // the damage in its own report instead.
     g_log_set_handler(
-        "libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING),
+        "libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
         [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
   });
 }
