@@ -199,10 +199,13 @@ void Form1::setUpHoverRule() {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == controls_.ListView1->viewport()) return listEvent(event);
   if (watched == controls_.ListView1) return listKeyEvent(event);
+  const bool button = qobject_cast<QPushButton*>(watched) != nullptr;
   if (event->type() == QEvent::MouseMove && !isBusy()) {
-    const bool overButton = qobject_cast<QPushButton*>(watched) != nullptr;
-    setPointer(overButton ? WindowPointer::Hand : WindowPointer::Default);
+    setPointer(button ? WindowPointer::Hand : WindowPointer::Default);
   }
+  // The hand goes with the button: the pointer may leave it for a control
+  // that has no hover rule of its own, such as the list's header.
+  if (event->type() == QEvent::Leave && button && !isBusy()) setPointer(WindowPointer::Default);
   return QWidget::eventFilter(watched, event);
 }
 

@@ -56,8 +56,6 @@ void FileListHandlers::ListView1_ItemClick() {
   dragItem_ = seams_.list.selectedPosition();
 }
 
-// The dragged text and the text under the pointer change places; the rows
-// between them stay, so a fast move swaps directly with the row reached.
 void FileListHandlers::ListView1_MouseMove(int hitPosition, DragEdge edge) {
   FileListView& list = seams_.list;
   if (!seams_.window.isBusy()) {
@@ -69,15 +67,17 @@ void FileListHandlers::ListView1_MouseMove(int hitPosition, DragEdge edge) {
   const int count = list.count();
   const bool hitSet = hitPosition >= 1 && hitPosition <= count;
   const bool dragSet = dragItem_ >= 1 && dragItem_ <= count;
-  if (!hitSet || !dragSet) {
+  if (!hitSet || !dragSet || hitPosition == dragItem_) {
     return;
   }
+  // The dragged entry moves to the row reached and the rows between shift by
+  // one, so a move that skips rows (a fast move, or the list scrolling under
+  // the pointer) keeps their order.
   const std::string dragged = list.text(dragItem_);
-  const std::string hit = list.text(hitPosition);
-  if (dragged == hit) {
-    return;
+  const int step = hitPosition > dragItem_ ? 1 : -1;
+  for (int position = dragItem_; position != hitPosition; position += step) {
+    list.setText(position, list.text(position + step));
   }
-  list.setText(dragItem_, hit);
   list.setText(hitPosition, dragged);
   list.select(hitPosition);
   dragItem_ = hitPosition;

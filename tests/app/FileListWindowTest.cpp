@@ -111,13 +111,13 @@ TEST_F(FileListWindow, RemovingAndClearingAreRefusedWhileBusy) {
   EXPECT_TRUE(reportBoxes().empty());
 }
 
-TEST_F(FileListWindow, DraggingAnEntryExchangesItWithTheRowReached) {
+TEST_F(FileListWindow, DraggingAnEntryMovesItToTheRowReached) {
   startShown();
   fill({"A", "B", "C", "D"});
   sendMouse(QEvent::MouseButtonPress, centreOfRow(1), Qt::LeftButton);
   sendMouse(QEvent::MouseMove, centreOfRow(4), Qt::LeftButton);
   sendMouse(QEvent::MouseButtonRelease, centreOfRow(4), Qt::NoButton);
-  EXPECT_EQ(entries(), (Entries{"D", "B", "C", "A"}));
+  EXPECT_EQ(entries(), (Entries{"B", "C", "D", "A"}));
   EXPECT_EQ(list().currentItem(), list().topLevelItem(3));
 
   sendMouse(QEvent::MouseButtonPress, centreOfRow(4), Qt::LeftButton);
@@ -125,11 +125,40 @@ TEST_F(FileListWindow, DraggingAnEntryExchangesItWithTheRowReached) {
     sendMouse(QEvent::MouseMove, centreOfRow(row), Qt::LeftButton);
   }
   sendMouse(QEvent::MouseButtonRelease, centreOfRow(1), Qt::NoButton);
-  EXPECT_EQ(entries(), (Entries{"A", "D", "B", "C"}));
+  EXPECT_EQ(entries(), (Entries{"A", "B", "C", "D"}));
 
   // Without a press, moving over the rows changes nothing.
   sendMouse(QEvent::MouseMove, centreOfRow(4), Qt::NoButton);
-  EXPECT_EQ(entries(), (Entries{"A", "D", "B", "C"}));
+  EXPECT_EQ(entries(), (Entries{"A", "B", "C", "D"}));
+}
+
+// Dragging the first entry down a list longer than the window, the pointer
+// held at the bottom edge while the list scrolls under it: the entry ends
+// last and every other keeps its order.
+TEST_F(FileListWindow, DraggingWhileTheListScrollsMovesOnlyTheDraggedEntry) {
+  startShown();
+  Entries numbered;
+  for (int n = 1; n <= 40; ++n) numbered.push_back((n < 10 ? "0" : "") + std::to_string(n));
+  fill(numbered);
+  ASSERT_GT(list().visualItemRect(list().topLevelItem(39)).top(), viewport().height())
+      << "the list must be longer than the window";
+  sendMouse(QEvent::MouseButtonPress, centreOfRow(1), Qt::LeftButton);
+  const QPoint bottomEdge(centreOfRow(1).x(), viewport().height() - 2);
+  for (int move = 0; move < 60; ++move) {
+    sendMouse(QEvent::MouseMove, bottomEdge, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  // Scrolled to the end, the pointer goes onto the last row.
+  sendMouse(QEvent::MouseMove, centreOfRow(40), Qt::LeftButton);
+  sendMouse(QEvent::MouseButtonRelease, centreOfRow(40), Qt::NoButton);
+  Entries expected(numbered.begin() + 1, numbered.end());
+  expected.push_back("01");
+  auto joined = [](const Entries& texts) {
+    std::string all;
+    for (const std::string& text : texts) all += text + " ";
+    return all;
+  };
+  EXPECT_EQ(joined(entries()), joined(expected));
 }
 
 TEST_F(FileListWindow, DroppingAFolderAddsItsTreeAndDroppedFilesAsGiven) {

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -55,6 +56,23 @@ TEST_F(HoverRuleTest, ButtonsShowTheHandAndTheBackgroundAreasTheArrow) {
       EXPECT_EQ(shape(), Qt::ArrowCursor) << area->objectName().toStdString();
     }
   }
+}
+
+// Leaving a button takes the hand away, whatever the pointer moves onto: the
+// list's header has no hover rule of its own.
+TEST_F(HoverRuleTest, LeavingAButtonTakesTheHandAway) {
+  for (QWidget* button : buttons()) {
+    moveOver(button);
+    ASSERT_EQ(shape(), Qt::PointingHandCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    moveOver(controls().ListView1->header());
+    EXPECT_EQ(shape(), Qt::ArrowCursor) << button->objectName().toStdString();
+  }
+  form->setPointer(WindowPointer::Busy);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(controls().PushButton7, &leave);
+  EXPECT_EQ(shape(), Qt::WaitCursor) << "the hourglass stays while the window is busy";
 }
 
 TEST_F(HoverRuleTest, OtherControlsLeaveThePointerAsItIs) {

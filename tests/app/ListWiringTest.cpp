@@ -85,18 +85,18 @@ TEST_F(ListWiringTest, NothingIsRemovedWhileTheWindowIsBusy) {
   EXPECT_TRUE(entries().isEmpty());
 }
 
-TEST_F(ListWiringTest, DraggingAnEntryExchangesItWithTheRowReached) {
+TEST_F(ListWiringTest, DraggingAnEntryMovesItToTheRowReached) {
   mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(list()->viewport()->cursor().shape(), Qt::BitmapCursor);  // drag.ico
   mouse(QEvent::MouseMove, 4, Qt::NoButton, Qt::LeftButton);
   mouse(QEvent::MouseButtonRelease, 4, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(entries(), (QStringList{"D", "B", "C", "A"}));
+  EXPECT_EQ(entries(), (QStringList{"B", "C", "D", "A"}));
   EXPECT_FALSE(list()->viewport()->testAttribute(Qt::WA_SetCursor));
 
   mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton, Qt::LeftButton);
   for (int row = 2; row <= 4; ++row) mouse(QEvent::MouseMove, row, Qt::NoButton, Qt::LeftButton);
   mouse(QEvent::MouseButtonRelease, 4, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(entries(), (QStringList{"B", "C", "A", "D"}));
+  EXPECT_EQ(entries(), (QStringList{"C", "D", "A", "B"}));
 }
 
 TEST_F(ListWiringTest, MovingWithoutAButtonChangesNoEntry) {

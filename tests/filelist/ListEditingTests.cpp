@@ -73,14 +73,17 @@ void drag(FileListHandlers& handlers, VectorListView& list, int from, std::vecto
   handlers.ListView1_MouseUp();
 }
 
-TEST_F(ListEditing, DraggingExchangesTextsWithTheRowReached) {
+// The dragged entry moves to the row reached; the rows between keep their
+// order, however many rows a single move skips.
+TEST_F(ListEditing, DraggingMovesTheEntryToTheRowReached) {
   struct Case {
     const char* what;
     std::vector<int> overRows;
     Entries expected;
   };
   const Case cases[] = {
-      {"straight onto the last row", {4}, {"D", "B", "C", "A"}},
+      {"straight onto the last row", {4}, {"B", "C", "D", "A"}},
+      {"skipping rows", {3, 4}, {"B", "C", "D", "A"}},
       {"row by row", {1, 2, 3, 4}, {"B", "C", "D", "A"}},
       {"over empty space", {0, 0}, {"A", "B", "C", "D"}},
       {"there and back", {3, 1}, {"A", "B", "C", "D"}},
@@ -105,10 +108,10 @@ TEST_F(ListEditing, DraggedEntryStaysSelectedWhereItsTextNowLives) {
   EXPECT_FALSE(handlers.dragActive());
 }
 
-TEST_F(ListEditing, DraggingOntoAnEqualTextChangesNothing) {
+TEST_F(ListEditing, DraggingPastAnEqualTextMovesTheEntry) {
   fill({"A", "B", "A"});
   drag(handlers, list, 1, {3});
-  EXPECT_EQ(list.entries, (Entries{"A", "B", "A"}));
+  EXPECT_EQ(list.entries, (Entries{"B", "A", "A"}));
   EXPECT_TRUE(list.scrolledTo.empty());
 }
 
