@@ -1,0 +1,79 @@
+// What glyphtrawl-batch writes where: on a terminal one progress line redrawn
+// in place and cleared before anything else is printed; into a file or a pipe
+// one plain line per file and no carriage returns.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+namespace gt::testing {
+namespace {
+
+class BatchOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a.xlsx", "b.xlsx", "c.xlsx"}) {
+      writeXlsx(folder.path() / name, {{"Data", {{1, 1, "x1", {}, ""}}}});
+    }
+  }
+  std::vector<std::string> arguments() const {
+    return {"--rule",          "numbers",         "--out-dir",      folder / "out",
+            folder / "a.xlsx", folder / "b.xlsx", folder / "c.xlsx"};
+  }
+
+  TemporaryFolder folder;
+};
+
+TEST_F(BatchOutput, ALogGetsOneLinePerFileAndNoCarriageReturn) {
+  std::filesystem::create_directories(folder.path() / "out");
+  const BatchRun run = runBatch(arguments(), folder.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
+  EXPECT_EQ(lines(run.err),
+            (std::vector<std::string>{"[ 33%] Processing: a.xlsx", "[ 66%] Processing: b.xlsx",
+                                      "[100%] Processing: c.xlsx"}));
+  EXPECT_EQ(lines(run.out).size(), 3U);
+}
+
+// Both streams on one terminal, as a user runs it: every printed result path
+// starts a line of its own, not the end of the progress line.
+TEST_F(BatchOutput, OnATerminalTheProgressLineIsEndedBeforeAPathIsPrinted) {
+  std::filesystem::create_directories(folder.path() / "out");
+  std::vector<std::string> argv = {GLYPHTRAWL_BATCH_PATH};
+  for (const std::string& argument : arguments()) argv.push_back(argument);
+  std::vector<char*> pointers;
+  for (std::string& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, got);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ::close(terminal);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_NE(shown.find("\r\033[K[ 33%] Processing: a.xlsx"), std::string::npos) << shown;
+  for (const char* name : {"a", "b", "c"}) {
+    const std::string path = (folder.path() / "out" / (std::string(name) + "_Extracted.xlsx"));
+    const std::size_t at = shown.find(path);
+    ASSERT_NE(at, std::string::npos) << shown;
+    // The clearing sequence, or the start of the output, stands right before it.
+    EXPECT_TRUE(at == 0 || shown.compare(at - 4, 4, "\r\033[K") == 0 || shown[at - 1] == '\n')
+        << "the path follows other text on its line: " << shown.substr(0, at);
+  }
+}
+
+}  // namespace
+}  // namespace gt::testing
