@@ -109,8 +109,25 @@ std::unique_ptr<Workbook> FormatRegistry::open(const std::string& path) const {
   return book;
 }
 
-void FormatRegistry::save(const Workbook& book, const std::string& path,
-                          EarlierFile earlier) const {
+namespace {
+
+class PreparedTempFile : public PreparedFile {
+ public:
+  PreparedTempFile(const std::string& path, const std::string& failurePrefix)
+      : file_(path, failurePrefix) {}
+  const std::string& path() const { return file_.path(); }
+  void commit(const std::string& target, EarlierFile earlier) override {
+    file_.replace(target, "Cannot save '" + fileNameOf(target) + "': ", earlier);
+  }
+
+ private:
+  TempFileBeside file_;
+};
+
+}  // namespace
+
+std::unique_ptr<PreparedFile> FormatRegistry::prepare(const Workbook& book,
+                                                      const std::string& path) const {
   const std::string fileName = fileNameOf(path);
   const std::string prefix = "Cannot save '" + fileName + "': ";
   if (fileName.empty()) throw Failure("Cannot save '" + path + "': the path names no file");
@@ -120,10 +137,9 @@ void FormatRegistry::save(const Workbook& book, const std::string& path,
   }
   for (const auto& format : formats_) {
     if (format->writes(extension)) {
-      TempFileBeside file(path, prefix);
-      format->write(book, file.path(), extension, prefix);
-      file.replace(path, prefix, earlier);
-      return;
+      auto file = std::make_unique<PreparedTempFile>(path, prefix);
+      format->write(book, file->path(), extension, prefix);
+      return file;
     }
   }
   throw Failure(prefix + "workbooks cannot be saved in the format of the extension '." + extension +

@@ -23,7 +23,8 @@ class FormatRegistry : public WorkbookFiles {
   static std::shared_ptr<const FormatRegistry> standard();
 
   std::unique_ptr<Workbook> open(const std::string& path) const override;
-  void save(const Workbook& book, const std::string& path, EarlierFile earlier) const override;
+  std::unique_ptr<PreparedFile> prepare(const Workbook& book,
+                                        const std::string& path) const override;
 
  private:
   // The first format that reads the file; the formats that decline it as

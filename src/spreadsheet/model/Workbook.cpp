@@ -74,12 +74,19 @@ void Workbook::deleteSheet(int position) {
   sheets_.erase(sheets_.begin() + (position - 1));
 }
 
-void Workbook::saveAs(const std::string& path, EarlierFile earlier) {
+std::unique_ptr<PreparedFile> Workbook::prepareSave(const std::string& path) const {
   if (files_ == nullptr) {
     throw Failure("Cannot save '" + path + "': the workbook belongs to no application");
   }
+  std::unique_ptr<PreparedFile> prepared;
   const EventPump none;
-  runWhilePumping(eventPump_ ? *eventPump_ : none, [&] { files_->save(*this, path, earlier); });
+  runWhilePumping(eventPump_ ? *eventPump_ : none,
+                  [&] { prepared = files_->prepare(*this, path); });
+  return prepared;
+}
+
+void Workbook::saveAs(const std::string& path, EarlierFile earlier) {
+  prepareSave(path)->commit(path, earlier);
   const std::size_t slash = path.find_last_of('/');
   name_ = slash == std::string::npos ? path : path.substr(slash + 1);
   path_ = path;

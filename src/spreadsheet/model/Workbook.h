@@ -20,6 +20,7 @@ namespace gt::sheet {
 class Application;
 class Workbook;
 class WorkbookFiles;
+class PreparedFile;
 class CellStore;
 class FormatTable;
 struct EngineInternals;
@@ -101,6 +102,9 @@ class Workbook {
   // Writes the workbook in the format that the extension names. The events of
   // the application's event pump run meanwhile.
   void saveAs(const std::string& path, EarlierFile earlier = EarlierFile::Overwrite);
+  // Writes the workbook as saveAs does, up to the renaming: the prepared file
+  // takes its place when committed (to this path or another in its folder).
+  std::unique_ptr<PreparedFile> prepareSave(const std::string& path) const;
 
  private:
   friend class Application;
