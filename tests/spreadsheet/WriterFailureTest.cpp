@@ -76,7 +76,8 @@ TEST_P(FailedSave, LeavesTheEarlierFileAndNoScratchFile) {
   EXPECT_EQ(book.name(), "Book1") << "a failed save keeps the workbook's name";
 }
 
-INSTANTIATE_TEST_SUITE_P(NativeWriters, FailedSave, testing::Values("xls", "xlt", "ods", "ots"));
+INSTANTIATE_TEST_SUITE_P(NativeWriters, FailedSave,
+                         testing::Values("xls", "xlt", "ods", "ots", "xlsx", "xlsm"));
 
 }  // namespace
 }  // namespace gt::sheet
