@@ -58,16 +58,20 @@ bool isAscii(std::string_view text) {
 }  // namespace
 
 ZipWriter::ZipWriter(const std::string& path, std::string failurePrefix, uint64_t classicLimit)
-    : path_(path),
-      failurePrefix_(std::move(failurePrefix)),
+    : failurePrefix_(std::move(failurePrefix)),
       classicLimit_(classicLimit),
       packed_(kPackedBufferSize) {
-  file_ = std::fopen(path.c_str(), "wbe");
-  if (file_ == nullptr) failWithErrno("the file cannot be created");
   // Level 1 packs a large sheet several times faster than zlib's default
   // into a file about a quarter larger, which every reader takes the same.
   if (deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     fail("the packing cannot start (" + std::string(stream_.msg ? stream_.msg : "zlib") + ")");
+  file_ = std::fopen(path.c_str(), "wbe");
+  if (file_ == nullptr) {
+    const int error = errno;
+    deflateEnd(&stream_);
+    errno = error;
+    failWithErrno("the file cannot be created");
+  }
   streamReady_ = true;
 }
 

@@ -59,7 +59,6 @@ class ZipWriter {
   void writeCentralEntry(const Entry& entry);
   void writeEndOfDirectory(uint64_t directoryOffset, uint64_t directorySize);
 
-  std::string path_;
   std::string failurePrefix_;
   uint64_t classicLimit_;
   std::FILE* file_ = nullptr;
