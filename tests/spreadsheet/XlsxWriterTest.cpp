@@ -283,24 +283,32 @@ TEST(XlsxStreamWriting, AWorkbookWithoutSheetsGetsAnEmptySheet1) {
   EXPECT_EQ(book.sheet(1).name(), "Sheet1");
 }
 
-// LibreOffice turns our files into .ods, which our reader reads; the cells
-// must be the ones we wrote. Escaped texts are on a sheet of their own, to
-// show that LibreOffice reads Excel's escape as we do.
 // LibreOffice opens our files and saves them as .xlsx of its own, which our
-// reader reads; the cells must be the ones we wrote.
-TEST(LibreOfficeXlsxWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
-  if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  ScratchFolder scratch;
-  const std::string converted = scratch.file("converted");
-  std::filesystem::create_directory(converted);
-  Application app;
-  Workbook& book = app.add();
+// reader reads.
+class LibreOfficeXlsxWriter : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    std::filesystem::create_directory(converted_);
+  }
+
+  Workbook& throughLibreOffice(const std::string& ours) {
+    return app_.open(convertWithLibreOffice(ours, "xlsx", converted_));
+  }
+
+  ScratchFolder scratch_;
+  const std::string converted_ = scratch_.file("converted");
+  Application app_;
+};
+
+TEST_F(LibreOfficeXlsxWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
+  Workbook& book = app_.add();
   test::fillResultSample(book);
   test::addValuesSheet(book, "General");
   for (const std::string extension : {"xlsx", "xlsm", "xltx", "xltm"}) {
-    const std::string saved = scratch.file("ours." + extension);
+    const std::string saved = scratch_.file("ours." + extension);
     book.saveAs(saved);
-    Workbook& reread = app.open(convertWithLibreOffice(saved, "xlsx", converted));
+    Workbook& reread = throughLibreOffice(saved);
     test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = false});
     for (int column = 1; column <= 3; ++column)
       EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << extension << column;
@@ -308,17 +316,11 @@ TEST(LibreOfficeXlsxWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
   }
 }
 
-// Escaped texts as LibreOffice reads them: Excel's escape is undone as our
-// reader undoes it, so control characters and literal escapes come back as
-// they were; of a carriage return and line feed LibreOffice keeps the line
-// feed, as it does with a file of its own.
-TEST(LibreOfficeXlsxWriter, ReadsOurEscapedTexts) {
-  if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  ScratchFolder scratch;
-  const std::string converted = scratch.file("converted");
-  std::filesystem::create_directory(converted);
-  Application app;
-  Workbook& book = app.add();
+// Excel's escape is undone as our reader undoes it, so control characters
+// and literal escapes come back as they were; of a carriage return and line
+// feed LibreOffice keeps the line feed, as it does with a file of its own.
+TEST_F(LibreOfficeXlsxWriter, ReadsOurEscapedTexts) {
+  Workbook& book = app_.add();
   const struct {
     std::string written;
     std::string shown;
@@ -330,9 +332,8 @@ TEST(LibreOfficeXlsxWriter, ReadsOurEscapedTexts) {
   };
   int32_t row = 1;
   for (const auto& c : cases) book.sheet(1).setValue(row++, 1, c.written);
-  book.saveAs(scratch.file("escapes.xlsx"));
-  Workbook& reread =
-      app.open(convertWithLibreOffice(scratch.file("escapes.xlsx"), "xlsx", converted));
+  book.saveAs(scratch_.file("escapes.xlsx"));
+  Workbook& reread = throughLibreOffice(scratch_.file("escapes.xlsx"));
   row = 1;
   for (const auto& c : cases) EXPECT_EQ(reread.sheet(1).text(row++, 1), c.shown) << c.written;
 }
