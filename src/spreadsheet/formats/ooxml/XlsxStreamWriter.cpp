@@ -134,9 +134,10 @@ void XlsxStreamWriter::row(int32_t number, std::span<const XlsxCell> cells) {
       throw std::logic_error("xlsx cells out of order");
     nextColumn = cell.column + 1;
     appendCell(cell, rowDigits);
+    // Within the row too: a row of long texts can be megabytes of XML.
+    if (xml_.size() >= kPieceSize) flushSheetXml();
   }
   xml_ += "</row>";
-  if (xml_.size() >= kPieceSize) flushSheetXml();
 }
 
 void XlsxStreamWriter::appendCell(const XlsxCell& cell, std::string_view rowDigits) {
