@@ -1,4 +1,4 @@
-// Saves one large result workbook as .xls and .ods with the engine's own
+// Saves one large result workbook as .xls, .ods and .xlsx with the engine's own
 // writers and, for comparison, the way they were saved before: written as
 // .xlsx and converted by LibreOffice. Prints wall and processor time, peak
 // memory and file sizes.
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
             [&] { result.saveAs(scratch + "/result.xls"); });
     measure("native .ods", scratch + "/result.ods",
             [&] { result.saveAs(scratch + "/result.ods"); });
-    measure(".xlsx (libxlsxwriter)", scratch + "/result.xlsx",
+    measure("native .xlsx", scratch + "/result.xlsx",
             [&] { result.saveAs(scratch + "/result.xlsx"); });
     std::printf("peak memory after the native saves %ld MB\n", peakMegabytes(RUSAGE_SELF));
     if (gt::sheet::findLibreOffice().empty()) {

@@ -11,6 +11,7 @@
 #include "EngineTestSupport.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/io/ZipWriter.h"
 
 namespace gt::sheet {
 namespace {
@@ -76,7 +77,32 @@ TEST_P(FailedSave, LeavesTheEarlierFileAndNoScratchFile) {
   EXPECT_EQ(book.name(), "Book1") << "a failed save keeps the workbook's name";
 }
 
-INSTANTIATE_TEST_SUITE_P(NativeWriters, FailedSave, testing::Values("xls", "xlt", "ods", "ots"));
+// The zip writer under the OOXML writer names why its writing failed.
+TEST(ZipWriterFailure, AFailedWriteIsReportedWithItsReason) {
+  ScratchFolder scratch;
+  // Bytes that deflate cannot shrink: they must reach the file.
+  uint32_t seed = 7;
+  std::string noise(256 * 1024, ' ');
+  for (char& c : noise) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  const FileSizeLimit limit(16 * 1024);
+  try {
+    ZipWriter zip(scratch.file("out.zip"), "Cannot save 'out.zip': ");
+    zip.beginEntry("noise.bin");
+    zip.write(noise);
+    zip.endEntry();
+    zip.finish();
+    FAIL() << "the zip was written past the size limit";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Cannot save 'out.zip': writing the file failed (File too large)");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NativeWriters, FailedSave,
+                         testing::Values("xls", "xlt", "ods", "ots", "xlsx", "xlsm"));
 
 }  // namespace
 }  // namespace gt::sheet

@@ -1,7 +1,7 @@
 #pragma once
 
 // Office Open XML workbooks: xlsx, xlsm, xltx, xltm. Read by our streaming
-// reader, written through libxlsxwriter.
+// reader, written by our streaming writer.
 
 #include "spreadsheet/formats/WorkbookFormat.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Writes a workbook as an OOXML file with libxlsxwriter, row by row.
+// Writes a workbook as an OOXML file, sheet by sheet and row by row, through
+// the streaming XlsxStreamWriter.
 
 #include <string>
 #include <string_view>
@@ -9,11 +10,9 @@
 
 namespace gt::sheet {
 
-// The workbook content type that an extension (xlsx, xlsm, xltx, xltm) needs.
-std::string_view workbookContentType(std::string_view extension);
-
-// Writes book to path as OOXML with the content type of extension. Throws
-// gt::Failure whose description begins with failurePrefix.
+// Writes book to path as OOXML with the content type of extension (xlsx,
+// xlsm, xltx, xltm). Throws gt::Failure whose description begins with
+// failurePrefix.
 void writeXlsx(const Workbook& book, const std::string& path, std::string_view extension,
                const std::string& failurePrefix);
 

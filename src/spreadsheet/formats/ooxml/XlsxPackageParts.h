@@ -1,0 +1,35 @@
+#pragma once
+
+// The small parts of an OOXML workbook package that describe the whole
+// workbook: content types, relationships, the workbook part with its sheet
+// names, and the styles that carry the number formats of cells.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gt::sheet {
+
+// The workbook content type that an extension (xlsx, xlsm, xltx, xltm) needs.
+std::string_view workbookContentType(std::string_view extension);
+
+// The part name of the sheet at a 1-based position: "xl/worksheets/sheet1.xml".
+std::string worksheetPartName(std::size_t position);
+
+std::string contentTypesXml(std::string_view workbookType, std::size_t sheetCount);
+std::string packageRelationshipsXml();
+std::string workbookXml(const std::vector<std::string>& sheetNames, bool date1904);
+std::string workbookRelationshipsXml(std::size_t sheetCount);
+
+// A number format code of the workbook's own, with the id cells' styles name.
+struct CustomNumberFormat {
+  uint32_t id;
+  std::string code;
+};
+
+// cellFormats: the number format id of each cell style, style 0 first.
+std::string stylesXml(const std::vector<CustomNumberFormat>& customFormats,
+                      const std::vector<uint32_t>& cellFormats);
+
+}  // namespace gt::sheet

@@ -1,0 +1,229 @@
+#include "spreadsheet/formats/ooxml/XlsxStreamWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/Failure.h"
+#include "spreadsheet/formats/ods/OdsXmlText.h"
+#include "spreadsheet/formats/ooxml/OoxmlCellText.h"
+#include "spreadsheet/model/CellReference.h"
+#include "spreadsheet/model/CellStore.h"
+#include "spreadsheet/model/SheetNames.h"
+
+namespace gt::sheet {
+namespace {
+
+// Sheet XML is packed in pieces of about this size.
+constexpr std::size_t kPieceSize = std::size_t{1} << 17;
+constexpr std::size_t kMaxCellCharacters = 32767;
+constexpr uint32_t kTextFormatId = 49;
+constexpr uint32_t kFirstCustomFormatId = 164;
+
+constexpr std::string_view kWorksheetStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+
+// The error values a cell can hold in Excel; another code is kept as text.
+constexpr std::string_view kErrorValues[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
+                                             "#NAME?", "#NUM!",   "#N/A",    "#GETTING_DATA"};
+
+bool isErrorValue(std::string_view code) {
+  for (const std::string_view error : kErrorValues) {
+    if (error == code) return true;
+  }
+  return false;
+}
+
+void appendColumnName(std::string& out, uint32_t column) {
+  char letters[4];
+  int count = 0;
+  for (++column; column > 0; column = (column - 1) / 26)
+    letters[count++] = static_cast<char>('A' + (column - 1) % 26);
+  while (count > 0) out.push_back(letters[--count]);
+}
+
+void appendInteger(std::string& out, int64_t value) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end);
+}
+
+// The shortest decimal that reads back as the same double.
+void appendNumber(std::string& out, double value) {
+  char digits[32];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end);
+}
+
+void appendReference(std::string& out, const UsedRange& used) {
+  appendColumnName(out, static_cast<uint32_t>(used.firstColumn - 1));
+  appendInteger(out, used.firstRow);
+  if (used.lastRow == used.firstRow && used.lastColumn == used.firstColumn) return;
+  out.push_back(':');
+  appendColumnName(out, static_cast<uint32_t>(used.lastColumn - 1));
+  appendInteger(out, used.lastRow);
+}
+
+}  // namespace
+
+XlsxStreamWriter::XlsxStreamWriter(const std::string& path, std::string_view extension,
+                                   const std::string& failurePrefix)
+    : zip_(path, failurePrefix),
+      failurePrefix_(failurePrefix),
+      workbookType_(workbookContentType(extension)) {
+  xml_.reserve(kPieceSize + kPieceSize / 2);
+}
+
+void XlsxStreamWriter::fail(const std::string& reason) const {
+  throw Failure(failurePrefix_ + reason);
+}
+
+uint32_t XlsxStreamWriter::styleFor(std::string_view numberFormatCode) {
+  if (numberFormatCode.empty() || numberFormatCode == "General") return 0;
+  const auto [found, added] = styles_.try_emplace(std::string(numberFormatCode),
+                                                  static_cast<uint32_t>(styleFormats_.size()));
+  if (!added) return found->second;
+  uint32_t formatId = kTextFormatId;
+  if (numberFormatCode != "@") {
+    formatId = kFirstCustomFormatId + static_cast<uint32_t>(customFormats_.size());
+    customFormats_.push_back({formatId, std::string(numberFormatCode)});
+  }
+  styleFormats_.push_back(formatId);
+  return found->second;
+}
+
+void XlsxStreamWriter::beginSheet(std::string_view name, std::optional<UsedRange> used) {
+  if (inSheet_) throw std::logic_error("an xlsx sheet began inside another");
+  const std::string problem = sheetNameProblem(name);
+  if (!problem.empty())
+    fail("the sheet name '" + std::string(name) + "' cannot be written: " + problem);
+  for (const std::string& earlier : sheetNames_) {
+    if (sameSheetName(earlier, name)) fail("two sheets are named '" + std::string(name) + "'");
+  }
+  sheetNames_.emplace_back(name);
+  zip_.beginEntry(worksheetPartName(sheetNames_.size()));
+  inSheet_ = true;
+  lastRow_ = 0;
+  xml_ = kWorksheetStart;
+  if (used) {
+    xml_ += "<dimension ref=\"";
+    appendReference(xml_, *used);
+    xml_ += "\"/>";
+  }
+  // The first sheet is the one shown when the workbook opens.
+  if (sheetNames_.size() == 1)
+    xml_ += "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>";
+  xml_ += "<sheetData>";
+}
+
+void XlsxStreamWriter::row(int32_t number, std::span<const XlsxCell> cells) {
+  if (!inSheet_) throw std::logic_error("an xlsx row outside any sheet");
+  if (number <= lastRow_ || number > kMaxRows) throw std::logic_error("xlsx rows out of order");
+  lastRow_ = number;
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  const std::string_view rowDigits(digits, static_cast<std::size_t>(end - digits));
+  xml_ += "<row r=\"";
+  xml_ += rowDigits;
+  xml_ += "\">";
+  int32_t nextColumn = 0;
+  for (const XlsxCell& cell : cells) {
+    if (cell.column < nextColumn || cell.column >= kMaxColumns)
+      throw std::logic_error("xlsx cells out of order");
+    nextColumn = cell.column + 1;
+    appendCell(cell, rowDigits);
+    // Within the row too: a row of long texts can be megabytes of XML.
+    if (xml_.size() >= kPieceSize) flushSheetXml();
+  }
+  xml_ += "</row>";
+}
+
+void XlsxStreamWriter::appendCell(const XlsxCell& cell, std::string_view rowDigits) {
+  xml_ += "<c r=\"";
+  appendColumnName(xml_, cell.column);
+  xml_ += rowDigits;
+  xml_ += '"';
+  if (cell.style != 0) {
+    xml_ += " s=\"";
+    appendInteger(xml_, cell.style);
+    xml_ += '"';
+  }
+  switch (cell.kind) {
+    case CellKind::Empty:
+      xml_ += "/>";
+      return;
+    case CellKind::Number:
+      // Excel has no infinite or undefined numbers; it shows them as #NUM!.
+      if (!std::isfinite(cell.number)) {
+        xml_ += " t=\"e\"><v>#NUM!</v></c>";
+        return;
+      }
+      xml_ += "><v>";
+      appendNumber(xml_, cell.number);
+      xml_ += "</v></c>";
+      return;
+    case CellKind::Boolean:
+      xml_ += cell.number != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+      return;
+    case CellKind::Error:
+      if (isErrorValue(cell.text)) {
+        xml_ += " t=\"e\"><v>";
+        xml_ += cell.text;
+        xml_ += "</v></c>";
+        return;
+      }
+      appendText(cell);
+      return;
+    case CellKind::Text:
+      appendText(cell);
+      return;
+  }
+}
+
+void XlsxStreamWriter::appendText(const XlsxCell& cell) {
+  if (cell.text.size() > kMaxCellCharacters && utf16Units(cell.text) > kMaxCellCharacters) {
+    fail("cell " + cellName(lastRow_, cell.column + 1) + " of sheet '" + sheetNames_.back() +
+         "' holds more than the 32,767 characters an .xlsx cell holds");
+  }
+  xml_ += needsSpacePreserved(cell.text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                         : " t=\"inlineStr\"><is><t>";
+  appendCellText(xml_, cell.text);
+  xml_ += "</t></is></c>";
+}
+
+void XlsxStreamWriter::flushSheetXml() {
+  zip_.write(xml_);
+  xml_.clear();
+}
+
+void XlsxStreamWriter::endSheet() {
+  if (!inSheet_) throw std::logic_error("an xlsx sheet ended that had not begun");
+  xml_ += "</sheetData></worksheet>";
+  flushSheetXml();
+  zip_.endEntry();
+  inSheet_ = false;
+}
+
+void XlsxStreamWriter::writePart(const std::string& name, std::string_view content) {
+  zip_.beginEntry(name);
+  zip_.write(content);
+  zip_.endEntry();
+}
+
+void XlsxStreamWriter::finish() {
+  if (inSheet_) throw std::logic_error("an xlsx workbook finished inside a sheet");
+  if (sheetNames_.empty()) {
+    beginSheet("Sheet1");
+    endSheet();
+  }
+  writePart("xl/workbook.xml", workbookXml(sheetNames_, date1904_));
+  writePart("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(sheetNames_.size()));
+  writePart("xl/styles.xml", stylesXml(customFormats_, styleFormats_));
+  writePart("_rels/.rels", packageRelationshipsXml());
+  writePart("[Content_Types].xml", contentTypesXml(workbookType_, sheetNames_.size()));
+  zip_.finish();
+}
+
+}  // namespace gt::sheet

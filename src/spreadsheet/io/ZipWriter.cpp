@@ -1,0 +1,277 @@
+#include "spreadsheet/io/ZipWriter.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "core/Failure.h"
+
+namespace gt::sheet {
+namespace {
+
+constexpr uint32_t kLocalHeader = 0x04034b50;
+constexpr uint32_t kDataDescriptor = 0x08074b50;
+constexpr uint32_t kCentralHeader = 0x02014b50;
+constexpr uint32_t kZip64End = 0x06064b50;
+constexpr uint32_t kZip64Locator = 0x07064b50;
+constexpr uint32_t kEnd = 0x06054b50;
+constexpr uint16_t kZip64Extra = 0x0001;
+
+constexpr uint16_t kVersionDeflate = 20;
+constexpr uint16_t kVersionZip64 = 45;
+constexpr uint16_t kFlagDataDescriptor = 0x0008;
+constexpr uint16_t kFlagUtf8Name = 0x0800;
+constexpr uint16_t kMethodDeflate = 8;
+// Every entry is dated 1980-01-01 00:00, the earliest date a zip holds, as
+// office suites date the parts of their own packages: the same workbook
+// gives the same bytes.
+constexpr uint16_t kDosTime = 0;
+constexpr uint16_t kDosDate = (1 << 5) | 1;
+constexpr uint16_t kMaxClassicEntries = 0xFFFF;
+
+constexpr std::size_t kPackedBufferSize = std::size_t{1} << 17;
+
+void put16(std::string& out, uint16_t value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>(value >> 8));
+}
+
+void put32(std::string& out, uint32_t value) {
+  put16(out, static_cast<uint16_t>(value & 0xFFFF));
+  put16(out, static_cast<uint16_t>(value >> 16));
+}
+
+void put64(std::string& out, uint64_t value) {
+  put32(out, static_cast<uint32_t>(value & 0xFFFFFFFF));
+  put32(out, static_cast<uint32_t>(value >> 32));
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+ZipWriter::ZipWriter(const std::string& path, std::string failurePrefix, uint64_t classicLimit)
+    : failurePrefix_(std::move(failurePrefix)),
+      classicLimit_(classicLimit),
+      packed_(kPackedBufferSize) {
+  // Level 1 packs a large sheet several times faster than zlib's default
+  // into a file about a quarter larger, which every reader takes the same.
+  if (deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    fail("the packing cannot start (" + std::string(stream_.msg ? stream_.msg : "zlib") + ")");
+  file_ = std::fopen(path.c_str(), "wbe");
+  if (file_ == nullptr) {
+    const int error = errno;
+    deflateEnd(&stream_);
+    errno = error;
+    failWithErrno("the file cannot be created");
+  }
+  streamReady_ = true;
+}
+
+ZipWriter::~ZipWriter() {
+  if (streamReady_) deflateEnd(&stream_);
+  // Only an unfinished file is still open here; its owner removes it.
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void ZipWriter::fail(const std::string& reason) const {
+  throw Failure(failurePrefix_ + reason);
+}
+
+void ZipWriter::failWithErrno(const std::string& what) const {
+  const int error = errno;
+  fail(what + " (" + (error != 0 ? std::strerror(error) : "unknown error") + ")");
+}
+
+void ZipWriter::emit(const void* bytes, std::size_t count) {
+  if (count == 0) return;
+  errno = 0;
+  if (std::fwrite(bytes, 1, count, file_) != count) failWithErrno("writing the file failed");
+  written_ += count;
+}
+
+void ZipWriter::beginEntry(std::string_view name) {
+  if (entryOpen_) throw std::logic_error("a zip entry began inside another");
+  if (name.empty() || name.size() > std::numeric_limits<uint16_t>::max())
+    fail("the entry name '" + std::string(name.substr(0, 64)) + "' cannot be stored");
+  entries_.push_back(Entry{std::string(name), written_, 0, 0, 0});
+  entryOpen_ = true;
+  if (deflateReset(&stream_) != Z_OK) fail("the packing cannot restart");
+  const uint16_t flags = isAscii(name) ? kFlagDataDescriptor : kFlagDataDescriptor | kFlagUtf8Name;
+  record_.clear();
+  put32(record_, kLocalHeader);
+  put16(record_, kVersionDeflate);
+  put16(record_, flags);
+  put16(record_, kMethodDeflate);
+  put16(record_, kDosTime);
+  put16(record_, kDosDate);
+  put32(record_, 0);  // checksum and sizes: in the data descriptor
+  put32(record_, 0);
+  put32(record_, 0);
+  put16(record_, static_cast<uint16_t>(name.size()));
+  put16(record_, 0);  // no extra field
+  record_ += name;
+  emit(record_.data(), record_.size());
+}
+
+void ZipWriter::emitPacked() {
+  const std::size_t count = packed_.size() - stream_.avail_out;
+  emit(packed_.data(), count);
+  entries_.back().packedSize += count;
+}
+
+void ZipWriter::deflateInput(std::string_view bytes, int flush) {
+  stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream_.avail_in = static_cast<uInt>(bytes.size());
+  for (;;) {
+    stream_.next_out = packed_.data();
+    stream_.avail_out = static_cast<uInt>(packed_.size());
+    const int result = deflate(&stream_, flush);
+    if (result == Z_STREAM_ERROR) fail("packing failed");
+    emitPacked();
+    // Room left over means zlib has taken all the input it was given.
+    if (flush == Z_FINISH ? result == Z_STREAM_END : stream_.avail_out != 0) return;
+  }
+}
+
+void ZipWriter::write(std::string_view bytes) {
+  if (!entryOpen_) throw std::logic_error("zip bytes written outside any entry");
+  Entry& entry = entries_.back();
+  // zlib counts in 32 bits: larger pieces go in parts.
+  constexpr std::size_t kPiece = std::size_t{1} << 30;
+  while (!bytes.empty()) {
+    const std::string_view piece = bytes.substr(0, kPiece);
+    entry.crc = static_cast<uint32_t>(
+        crc32_z(entry.crc, reinterpret_cast<const Bytef*>(piece.data()), piece.size()));
+    entry.size += piece.size();
+    deflateInput(piece, Z_NO_FLUSH);
+    bytes.remove_prefix(piece.size());
+  }
+}
+
+bool ZipWriter::needsZip64(const Entry& entry) const {
+  return entry.size > classicLimit_ || entry.packedSize > classicLimit_ ||
+         entry.offset > classicLimit_;
+}
+
+void ZipWriter::endEntry() {
+  if (!entryOpen_) throw std::logic_error("a zip entry ended that had not begun");
+  deflateInput({}, Z_FINISH);
+  entryOpen_ = false;
+  const Entry& entry = entries_.back();
+  record_.clear();
+  put32(record_, kDataDescriptor);
+  put32(record_, entry.crc);
+  // Sizes past the classic fields take eight bytes each, as in a Zip64 entry.
+  if (entry.size > classicLimit_ || entry.packedSize > classicLimit_) {
+    put64(record_, entry.packedSize);
+    put64(record_, entry.size);
+  } else {
+    put32(record_, static_cast<uint32_t>(entry.packedSize));
+    put32(record_, static_cast<uint32_t>(entry.size));
+  }
+  emit(record_.data(), record_.size());
+}
+
+void ZipWriter::writeCentralEntry(const Entry& entry) {
+  const bool bigSize = entry.size > classicLimit_;
+  const bool bigPacked = entry.packedSize > classicLimit_;
+  const bool bigOffset = entry.offset > classicLimit_;
+  // The Zip64 field holds only the values that overflow, in this order.
+  std::string extra;
+  if (bigSize) put64(extra, entry.size);
+  if (bigPacked) put64(extra, entry.packedSize);
+  if (bigOffset) put64(extra, entry.offset);
+  const uint16_t version = needsZip64(entry) ? kVersionZip64 : kVersionDeflate;
+  const uint16_t flags =
+      isAscii(entry.name) ? kFlagDataDescriptor : kFlagDataDescriptor | kFlagUtf8Name;
+  record_.clear();
+  put32(record_, kCentralHeader);
+  put16(record_, version);  // made by: MS-DOS attributes, as office suites write
+  put16(record_, version);
+  put16(record_, flags);
+  put16(record_, kMethodDeflate);
+  put16(record_, kDosTime);
+  put16(record_, kDosDate);
+  put32(record_, entry.crc);
+  put32(record_, bigPacked ? 0xFFFFFFFF : static_cast<uint32_t>(entry.packedSize));
+  put32(record_, bigSize ? 0xFFFFFFFF : static_cast<uint32_t>(entry.size));
+  put16(record_, static_cast<uint16_t>(entry.name.size()));
+  put16(record_, static_cast<uint16_t>(extra.empty() ? 0 : extra.size() + 4));
+  put16(record_, 0);  // comment
+  put16(record_, 0);  // disk
+  put16(record_, 0);  // internal attributes
+  put32(record_, 0);  // external attributes
+  put32(record_, bigOffset ? 0xFFFFFFFF : static_cast<uint32_t>(entry.offset));
+  record_ += entry.name;
+  if (!extra.empty()) {
+    put16(record_, kZip64Extra);
+    put16(record_, static_cast<uint16_t>(extra.size()));
+    record_ += extra;
+  }
+  emit(record_.data(), record_.size());
+}
+
+void ZipWriter::writeEndOfDirectory(uint64_t directoryOffset, uint64_t directorySize) {
+  const uint64_t count = entries_.size();
+  const bool zip64 = count > kMaxClassicEntries || directoryOffset > classicLimit_ ||
+                     directorySize > classicLimit_;
+  record_.clear();
+  if (zip64) {
+    const uint64_t zip64EndOffset = written_;
+    put32(record_, kZip64End);
+    put64(record_, 44);  // the size of the rest of this record
+    put16(record_, kVersionZip64);
+    put16(record_, kVersionZip64);
+    put32(record_, 0);  // this disk
+    put32(record_, 0);  // the directory's disk
+    put64(record_, count);
+    put64(record_, count);
+    put64(record_, directorySize);
+    put64(record_, directoryOffset);
+    put32(record_, kZip64Locator);
+    put32(record_, 0);
+    put64(record_, zip64EndOffset);
+    put32(record_, 1);  // disks in all
+  }
+  const auto classicCount = static_cast<uint16_t>(zip64 ? 0xFFFF : count);
+  put32(record_, kEnd);
+  put16(record_, 0);
+  put16(record_, 0);
+  put16(record_, classicCount);
+  put16(record_, classicCount);
+  put32(record_, zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(directorySize));
+  put32(record_, zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(directoryOffset));
+  put16(record_, 0);  // comment
+  emit(record_.data(), record_.size());
+}
+
+void ZipWriter::finish() {
+  if (entryOpen_) throw std::logic_error("a zip file finished inside an entry");
+  const uint64_t directoryOffset = written_;
+  for (const Entry& entry : entries_) writeCentralEntry(entry);
+  writeEndOfDirectory(directoryOffset, written_ - directoryOffset);
+  errno = 0;
+  if (std::fflush(file_) != 0) failWithErrno("writing the file failed");
+  // A file system that took every write may still hold less than was
+  // written (a quota, a network share).
+  struct stat written {};
+  if (fstat(fileno(file_), &written) != 0) failWithErrno("the written file cannot be checked");
+  if (static_cast<uint64_t>(written.st_size) != written_) {
+    fail("the written file holds " + std::to_string(written.st_size) + " of " +
+         std::to_string(written_) + " bytes");
+  }
+  std::FILE* file = file_;
+  file_ = nullptr;
+  errno = 0;
+  if (std::fclose(file) != 0) failWithErrno("closing the file failed");
+}
+
+}  // namespace gt::sheet

@@ -1,0 +1,74 @@
+#pragma once
+
+// A zip file written front to back in one pass, for packages whose parts are
+// made while they are written. Each entry is packed with deflate at zlib's
+// fastest level; its checksum and sizes follow its packed bytes (a data
+// descriptor), so nothing is known or held ahead. Every write is checked:
+// any failure throws gt::Failure whose description begins with the failure
+// prefix and names the reason, and the file is then unfinished (its owner
+// removes it).
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gt::sheet {
+
+class ZipWriter {
+ public:
+  // The largest size or offset the classic zip fields hold; past it the
+  // archive gets Zip64 fields for just the values that need them.
+  static constexpr uint64_t kClassicLimit = 0xFFFFFFFF;
+
+  // Creates or truncates the file at path. classicLimit lowers the point
+  // where Zip64 fields begin, so that tests reach it with small archives.
+  ZipWriter(const std::string& path, std::string failurePrefix,
+            uint64_t classicLimit = kClassicLimit);
+  ~ZipWriter();
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  // Starts the next entry; the one before must have ended.
+  void beginEntry(std::string_view name);
+  // Packs bytes into the current entry.
+  void write(std::string_view bytes);
+  void endEntry();
+  // Writes the central directory and closes the file, which must then hold
+  // every byte written. No entry may be open.
+  void finish();
+
+ private:
+  struct Entry {
+    std::string name;
+    uint64_t offset = 0;
+    uint64_t packedSize = 0;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+  };
+
+  [[noreturn]] void fail(const std::string& reason) const;
+  [[noreturn]] void failWithErrno(const std::string& what) const;
+  void emit(const void* bytes, std::size_t count);
+  void emitPacked();
+  void deflateInput(std::string_view bytes, int flush);
+  bool needsZip64(const Entry& entry) const;
+  void writeCentralEntry(const Entry& entry);
+  void writeEndOfDirectory(uint64_t directoryOffset, uint64_t directorySize);
+
+  std::string failurePrefix_;
+  uint64_t classicLimit_;
+  std::FILE* file_ = nullptr;
+  z_stream stream_{};
+  bool streamReady_ = false;
+  bool entryOpen_ = false;
+  std::vector<unsigned char> packed_;
+  std::vector<Entry> entries_;
+  std::string record_;
+  uint64_t written_ = 0;
+};
+
+}  // namespace gt::sheet

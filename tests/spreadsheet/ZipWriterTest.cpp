@@ -1,0 +1,122 @@
+// Writing zip files in one pass: what we write, libzip reads back with its
+// strictest checks, entry for entry and byte for byte, with Zip64 fields
+// where (and only where) a size or offset outgrows the classic ones.
+
+#include "spreadsheet/io/ZipWriter.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+#include "EngineTestSupport.h"
+#include "core/Failure.h"
+
+namespace gt::sheet {
+namespace {
+
+using test::ScratchFolder;
+using Entries = std::map<std::string, std::string>;
+
+// Bytes that deflate cannot shrink, so packed sizes grow with them.
+std::string noise(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+void writeEntries(const std::string& path,
+                  const std::vector<std::pair<std::string, std::string>>& entries,
+                  uint64_t classicLimit = ZipWriter::kClassicLimit) {
+  ZipWriter zip(path, "Cannot save 'x': ", classicLimit);
+  for (const auto& [name, content] : entries) {
+    zip.beginEntry(name);
+    // In uneven pieces, as a producer hands them over.
+    for (std::size_t at = 0; at < content.size(); at += 70001)
+      zip.write(std::string_view(content).substr(at, 70001));
+    zip.endEntry();
+  }
+  zip.finish();
+}
+
+// Every entry, read by libzip after it checked that the local headers agree
+// with the central directory; an empty map when libzip refuses the file.
+Entries readBack(const std::string& path) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (archive == nullptr) {
+    ADD_FAILURE() << "libzip refuses the file, error " << error;
+    return {};
+  }
+  Entries entries;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (file == nullptr) {
+      ADD_FAILURE() << "entry " << i << ": " << zip_strerror(archive);
+      continue;
+    }
+    std::string content;
+    char piece[65536];
+    zip_int64_t got = 0;
+    while ((got = zip_fread(file, piece, sizeof piece)) > 0)
+      content.append(piece, static_cast<std::size_t>(got));
+    EXPECT_EQ(got, 0) << "entry " << i << " reads to its end (checksum and size)";
+    zip_fclose(file);
+    entries[zip_get_name(archive, index, ZIP_FL_ENC_RAW)] = content;
+  }
+  zip_discard(archive);
+  return entries;
+}
+
+const std::vector<std::pair<std::string, std::string>> kSample = {
+    {"[Content_Types].xml", "<Types/>"},
+    {"xl/worksheets/sheet1.xml", noise(600000, 1) + std::string(2000000, 'x')},
+    {"empty.xml", ""},
+    {"xl/Grüße.xml", "<a>ü</a>"},
+};
+
+TEST(ZipWriting, LibzipReadsEveryEntryBackExactly) {
+  ScratchFolder scratch;
+  const std::string path = scratch.file("sample.zip");
+  writeEntries(path, kSample);
+  EXPECT_EQ(readBack(path), Entries(kSample.begin(), kSample.end()));
+  const std::string bytes = test::readFile(path);
+  EXPECT_EQ(bytes.find("PK\x06\x06"), std::string::npos) << "no Zip64 record in a small file";
+  EXPECT_LT(bytes.size(), 600000u + 200000u) << "the repeated letter is packed";
+}
+
+// A lowered limit stands in for 4 GiB: the entry past it in size, the entry
+// that begins past it and the central directory that does get Zip64 fields.
+TEST(ZipWriting, SizesAndOffsetsPastTheClassicFieldsGetZip64Fields) {
+  ScratchFolder scratch;
+  const std::string path = scratch.file("zip64.zip");
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"small.xml", "<a/>"},
+      {"large.bin", noise(50000, 2)},
+      {"late.xml", "<b/>"},
+  };
+  writeEntries(path, entries, 10000);
+  EXPECT_EQ(readBack(path), Entries(entries.begin(), entries.end()));
+  const std::string bytes = test::readFile(path);
+  EXPECT_NE(bytes.find("PK\x06\x06"), std::string::npos) << "the Zip64 end record";
+  EXPECT_NE(bytes.find("PK\x06\x07"), std::string::npos) << "its locator";
+}
+
+TEST(ZipWriting, AFileThatCannotBeCreatedIsNamedWithTheReason) {
+  ScratchFolder scratch;
+  try {
+    ZipWriter zip(scratch.file("missing/out.zip"), "Cannot save 'out.zip': ");
+    FAIL() << "a file was created in a missing folder";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Cannot save 'out.zip': the file cannot be created (No such file or directory)");
+  }
+}
+
+}  // namespace
+}  // namespace gt::sheet
