@@ -1,7 +1,7 @@
 #include "filelist/OpenDialogSelection.h"
 
 #include "core/PathHelpers.h"
-#include "filelist/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace gt {
 namespace {
@@ -20,9 +20,9 @@ std::size_t SelectionTextLength(const std::vector<std::string>& paths) {
   if (paths.empty()) {
     return 0;
   }
-  std::size_t length = CharacterCount(folderWithoutTrailingSeparator(paths.front()));
+  std::size_t length = text::characterCount(folderWithoutTrailingSeparator(paths.front()));
   for (const std::string& path : paths) {
-    length += 1 + CharacterCount(GetFileName(path));
+    length += 1 + text::characterCount(GetFileName(path));
   }
   return length + 2;
 }
