@@ -43,6 +43,38 @@ void writeUtf8(char32_t codePoint, std::string& out) {
 
 }  // namespace
 
+// Follows the table of well-formed sequences byte by byte: the byte after the
+// lead has a narrower range after E0, ED, F0 and F4, which is what keeps out
+// overlong forms, surrogates and values past U+10FFFF.
+std::size_t illFormedLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t trailing = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trailing = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trailing = 2;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trailing = 3;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 1;  // a byte that begins no sequence
+  }
+  std::size_t length = 1;
+  while (length <= trailing && at + length < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[at + length]);
+    if (byte < low || byte > high) break;
+    ++length;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return length;
+}
+
 bool isValidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const DecodedCharacter character = decodeAt(text, at);

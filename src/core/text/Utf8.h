@@ -33,40 +33,39 @@ struct DecodedCharacter {
   bool wellFormed;
 };
 
+// How many bytes the maximal subpart of the ill-formed sequence that starts
+// at text[at] takes; decodeAt's rare path.
+std::size_t illFormedLength(std::string_view text, std::size_t at);
+
 // The character that starts at text[at]; at must be inside text. Inline: the
-// rules decode every cell with it.
+// rules decode every cell with it. The lead byte gives the length, the value
+// decoded is then checked against overlong forms, surrogates and values past
+// U+10FFFF; only an ill-formed sequence takes the slower, byte-by-byte path.
 inline DecodedCharacter decodeAt(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) return {lead, 1, true};
   std::size_t trailing = 0;
   char32_t codePoint = 0;
-  // The range of the byte after the lead: narrower after E0, ED, F0 and F4,
-  // which is what keeps out overlong forms, surrogates and values past U+10FFFF.
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trailing = 1;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trailing = 2;
-    codePoint = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trailing = 3;
-    codePoint = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
+  char32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    trailing = 1, codePoint = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    trailing = 2, codePoint = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    trailing = 3, codePoint = lead & 0x07, smallest = 0x10000;
   } else {
     return {kReplacementCharacter, 1, false};
   }
+  if (text.size() - at <= trailing)
+    return {kReplacementCharacter, illFormedLength(text, at), false};
   for (std::size_t i = 1; i <= trailing; ++i) {
-    if (at + i >= text.size()) return {kReplacementCharacter, i, false};
     const auto byte = static_cast<unsigned char>(text[at + i]);
-    if (byte < low || byte > high) return {kReplacementCharacter, i, false};
+    if ((byte & 0xC0) != 0x80) return {kReplacementCharacter, illFormedLength(text, at), false};
     codePoint = (codePoint << 6) | (byte & 0x3F);
-    low = 0x80;
-    high = 0xBF;
+  }
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  if (codePoint < smallest || codePoint > 0x10FFFF || surrogate) {
+    return {kReplacementCharacter, illFormedLength(text, at), false};
   }
   return {codePoint, trailing + 1, true};
 }
