@@ -44,6 +44,8 @@ const TextCase kIllFormed[] = {
     {"overlong four-byte form", "\xF0\x8F\xBF\xBF", u"\ufffd\ufffd\ufffd\ufffd", 4},
     {"encoded surrogate", "\xED\xA0\x80", u"\ufffd\ufffd\ufffd", 3},
     {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\ufffd\ufffd\ufffd\ufffd", 4},
+    {"a lead past F4", "\xF5\x80\x80\x80", u"\ufffd\ufffd\ufffd\ufffd", 4},
+    {"an overlong lead", "\xC1\xBF", u"\ufffd\ufffd", 2},
     {"lead byte that begins nothing",
      "\xFF"
      "a",
