@@ -123,7 +123,7 @@ int readAndReport(const std::string& path) {
   CountingSink sink;
   const auto start = Clock::now();
   const double cpuStart = cpuSeconds();
-  gt::sheet::readOds(path, sink);
+  gt::sheet::readOds(gt::sheet::ZipArchive(path, "large.ods"), sink);
   const double readSeconds = secondsSince(start);
   const double readCpu = cpuSeconds() - cpuStart;
   const double unpackSeconds = unpackOnly(path);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text/Utf8.h"
 #include "extract/ExtractionRule.h"
 #include "extract/RuleTable.h"
-#include "extract/TextEncoding.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ int main() {
     const unsigned long long allocationsBefore = allocationCount;
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& cell : cells) {
-      gt::utf8ToUtf16(cell, cellText);
+      gt::text::utf8ToUtf16(cell, cellText);
       if (rule.apply(cellText, result) == gt::RuleOutcome::Result) {
-        gt::utf16ToUtf8(result, resultUtf8);
+        gt::text::utf16ToUtf8(result, resultUtf8);
         results += resultUtf8.size();
       }
     }

@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "core/text/Utf8.h"
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
-#include "extract/TextEncoding.h"
 
 namespace gt {
 namespace {
@@ -40,7 +40,7 @@ class CharacterClassSteps : public CellSteps {
 
 std::unique_ptr<CellSteps> characterClassSteps(Rule rule, const RuleParameter& parameter) {
   return std::make_unique<CharacterClassSteps>(
-      ExtractionRule(rule, toUtf16(parameter.text), 0, OutputMode::SeparateFiles));
+      ExtractionRule(rule, text::toUtf16(parameter.text), 0, OutputMode::SeparateFiles));
 }
 
 }  // namespace gt

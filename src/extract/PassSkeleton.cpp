@@ -4,9 +4,9 @@
 
 #include "core/Failure.h"
 #include "core/PathHelpers.h"
+#include "core/text/Utf8.h"
 #include "extract/ResultSheetNaming.h"
 #include "extract/RuleTable.h"
-#include "extract/TextEncoding.h"
 
 namespace gt {
 namespace {
@@ -58,7 +58,7 @@ bool PassCell::readText(const sheet::Sheet& source, std::int32_t row, std::int32
   column_ = column;
   textRead_ = false;
   source.text(row, column, text8_);
-  utf8ToUtf16(text8_, text16_);
+  text::utf8ToUtf16(text8_, text16_);
   textRead_ = true;
   return !text8_.empty();
 }
@@ -66,7 +66,7 @@ bool PassCell::readText(const sheet::Sheet& source, std::int32_t row, std::int32
 std::u16string_view PassCell::text() {
   if (!textRead_) {
     source_->text(row_, column_, text8_);
-    utf8ToUtf16(text8_, text16_);
+    text::utf8ToUtf16(text8_, text16_);
     textRead_ = true;
   }
   return text16_;
@@ -84,12 +84,12 @@ sheet::Sheet& PassCell::combinedTarget() {
 }
 
 void PassCell::writeSeparate(std::u16string_view result) {
-  utf16ToUtf8(result, result8_);
+  text::utf16ToUtf8(result, result8_);
   separateTarget().setValue(row_, column_, result8_);
 }
 
 void PassCell::writeCombined(std::u16string_view result) {
-  utf16ToUtf8(result, result8_);
+  text::utf16ToUtf8(result, result8_);
   combinedTarget().setValue(row_, column_, result8_);
 }
 

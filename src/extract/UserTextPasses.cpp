@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "core/text/Utf8.h"
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
-#include "extract/TextEncoding.h"
 
 namespace gt {
 namespace {
@@ -50,7 +50,7 @@ class UserTextSteps : public CellSteps {
 }  // namespace
 
 std::unique_ptr<CellSteps> userTextSteps(Rule rule, const RuleParameter& parameter) {
-  const std::u16string s16 = toUtf16(parameter.text);
+  const std::u16string s16 = text::toUtf16(parameter.text);
   return std::make_unique<UserTextSteps>(ExtractionRule(rule, s16, 0, OutputMode::SeparateFiles),
                                          s16);
 }

@@ -1,8 +1,11 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/PathHelpers.h"
+#include "core/text/Utf8.h"
 #include "filelist/FolderScan.h"
-#include "filelist/Utf8.h"
 
 namespace gt {
 namespace {
@@ -28,16 +31,11 @@ std::string lastName(std::string path) {
 }  // namespace
 
 bool HasUnsafeCharacters(std::string_view name) {
-  const auto codes = DecodeUtf8(name);
-  if (!codes) {
+  if (!text::isValidUtf8(name)) {
     return true;
   }
-  for (char32_t code : *codes) {
-    if (isUnsafeCode(code)) {
-      return true;
-    }
-  }
-  return false;
+  const std::vector<char32_t> codes = text::codePointsOrBytes(name);
+  return std::any_of(codes.begin(), codes.end(), isUnsafeCode);
 }
 
 bool IsOpenableFile(const std::string& path) {

@@ -7,20 +7,13 @@
 #include <cerrno>
 #include <memory>
 
-#include "filelist/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace gt {
 namespace {
 
 std::vector<char32_t> upperCodes(const std::string& name) {
-  std::vector<char32_t> codes;
-  if (auto decoded = DecodeUtf8(name)) {
-    codes = std::move(*decoded);
-  } else {
-    for (char byte : name) {
-      codes.push_back(static_cast<unsigned char>(byte));
-    }
-  }
+  std::vector<char32_t> codes = text::codePointsOrBytes(name);
   for (char32_t& code : codes) {
     code = QChar::toUpper(code);
   }

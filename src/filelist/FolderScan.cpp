@@ -11,8 +11,8 @@
 #include "core/ErrorTrap.h"
 #include "core/Failure.h"
 #include "core/PathHelpers.h"
+#include "core/text/Utf8.h"
 #include "filelist/FolderListing.h"
-#include "filelist/Utf8.h"
 
 namespace gt {
 namespace {
@@ -53,7 +53,7 @@ bool isEnterable(const std::string& folder) {
 }
 
 bool isSkippedSubfolderName(const std::string& name) {
-  return CharacterCount(name) >= kPathLimit || HasUnsafeCharacters(name) ||
+  return text::characterCount(name) >= kPathLimit || HasUnsafeCharacters(name) ||
          name.find('?') != std::string::npos || name == "." || name == "..";
 }
 
@@ -88,7 +88,7 @@ class SubfolderScan {
       if (!trap.test(100, [&] { return IsFolder(folder); })) {
         continue;
       }
-      if (trap.test(102, [&] { return CharacterCount(folder) >= kPathLimit; })) {
+      if (trap.test(102, [&] { return text::characterCount(folder) >= kPathLimit; })) {
         continue;
       }
       trap.step(104, [&] { letEventsRun(processEvents_); });

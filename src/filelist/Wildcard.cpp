@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/text/Utf8.h"
 #include "filelist/FolderScan.h"
-#include "filelist/Utf8.h"
 
 namespace gt {
 namespace {
@@ -11,14 +11,7 @@ namespace {
 // Code points folded for a comparison without regard to case. Bytes that are
 // not valid UTF-8 stand for themselves.
 std::vector<char32_t> foldedCodes(std::string_view text) {
-  std::vector<char32_t> codes;
-  if (auto decoded = DecodeUtf8(text)) {
-    codes = std::move(*decoded);
-  } else {
-    for (char byte : text) {
-      codes.push_back(static_cast<unsigned char>(byte));
-    }
-  }
+  std::vector<char32_t> codes = text::codePointsOrBytes(text);
   for (char32_t& code : codes) {
     code = QChar::toCaseFolded(code);
   }

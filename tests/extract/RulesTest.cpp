@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "core/Failure.h"
+#include "core/text/Utf8.h"
 #include "extract/ExtractionRule.h"
 #include "extract/RuleTable.h"
-#include "extract/TextEncoding.h"
 
 namespace gt {
 namespace {
@@ -183,7 +183,7 @@ TEST(TextRules, EmptyResultAndNoResultStayApart) {
 TEST(Rules, ResultSurvivesConversionToUtf8WhenAPairIsCut) {
   std::u16string result;
   ASSERT_EQ(firstXRule(u"\U0001F600a", 1, result), RuleOutcome::Result);
-  EXPECT_EQ(toUtf8(result), "\xEF\xBF\xBD");
+  EXPECT_EQ(text::toUtf8(result), "\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -56,8 +56,10 @@ void writeEncryptedOoxml(const std::string& path) {
                                        {"EncryptedPackage", std::string(4096, '\x5A')}});
 }
 
-// A part of zeros that unpacks far beyond the cap: 300 MB from about 300 KB.
-void writeZipBomb(const std::string& path) {
+// The package with one more part, of zeros, that unpacks far beyond the cap:
+// 300 MB from about 300 KB.
+void writeZipBomb(const std::string& path, const test::ZipParts& package,
+                  const std::string& bombPart) {
   struct Zeros {
     zip_uint64_t left = 300ull * 1024 * 1024;
   };
@@ -92,14 +94,23 @@ void writeZipBomb(const std::string& path) {
         return -1;
     }
   };
-  test::ZipParts parts = ooxmlPackage("");
-  parts.erase("xl/worksheets/sheet1.xml");
-  writeZip(path, parts);
+  writeZip(path, package);
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), 0, &error);
   zip_source_t* source = zip_source_function(archive, callback, &zeros);
-  zip_file_add(archive, "xl/worksheets/sheet1.xml", source, 0);
+  zip_file_add(archive, bombPart.c_str(), source, 0);
   zip_close(archive);
+}
+
+void writeOoxmlZipBomb(const std::string& path) {
+  test::ZipParts parts = ooxmlPackage("");
+  parts.erase("xl/worksheets/sheet1.xml");
+  writeZipBomb(path, parts, "xl/worksheets/sheet1.xml");
+}
+
+void writeOdsZipBomb(const std::string& path) {
+  writeZipBomb(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}},
+               "content.xml");
 }
 
 const std::string kLaughs =
@@ -136,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"empty", "Book.xlsx", [](const std::string& p) { writeFile(p, ""); }, "empty"},
         BadCase{"text", "Book.xlsx", [](const std::string& p) { writeFile(p, "hello\n"); },
                 "the file is not a workbook (it is a text file)"},
+        BadCase{"text named as ODS", "Book.ods",
+                [](const std::string& p) { writeFile(p, "a,b\n1,2\n"); },
+                "the file is not a workbook (it is a text file)"},
         BadCase{"binary", "Book.xls",
                 [](const std::string& p) { writeFile(p, std::string("\x01\x02\0\x03", 4)); },
                 "not a workbook"},
@@ -159,10 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                 sheetRows(R"(<row r="1"><c r="1A"><v>1</v></c></row>)"), "1A"},
         BadCase{"shared string out of range", "sst.xlsx",
                 sheetRows(R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)"), "shared string 5"},
+        BadCase{"document type", "typed.xlsx",
+                packageWith("xl/worksheets/sheet1.xml",
+                            R"(<?xml version="1.0"?><!DOCTYPE worksheet SYSTEM "w.dtd">)"
+                            R"(<worksheet><sheetData/></worksheet>)"),
+                "declares a document type"},
         BadCase{"entity declarations", "laughs.xlsx",
                 packageWith("xl/worksheets/sheet1.xml", kLaughs), "document type"},
         BadCase{"encrypted OOXML", "secret.xlsx", writeEncryptedOoxml, "encrypted"},
-        BadCase{"zip bomb", "bomb.xlsx", writeZipBomb, "unpacks to more than"}),
+        BadCase{"zip bomb", "bomb.xlsx", writeOoxmlZipBomb, "unpacks to more than"},
+        BadCase{"ODS zip bomb", "bomb.ods", writeOdsZipBomb, "unpacks to more than"}),
     [](const testing::TestParamInfo<BadCase>& info) {
       return "case" + std::to_string(info.index);
     });

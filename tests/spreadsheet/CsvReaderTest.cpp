@@ -59,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "caf\xE9,\x80\n",
                 {"caf\xC3\xA9", "\xE2\x82\xAC", ""},
                 {"", "", ""}},
+        // Shaped like UTF-8 but an encoded surrogate, which UTF-8 cannot hold.
+        CsvCase{"ill-formed UTF-8 field",
+                "\xED\xA0\x80,\xC3\xA4\n",
+                {"\xC3\xAD\xC2\xA0\xE2\x82\xAC", "\xC3\xA4", ""},
+                {"", "", ""}},
         CsvCase{"carriage returns only", "a\rb\r", {"a", "", ""}, {"b", "", ""}},
         CsvCase{
             "quote inside an unquoted field", "5\" pipe,x\n", {"5\" pipe", "x", ""}, {"", "", ""}}),

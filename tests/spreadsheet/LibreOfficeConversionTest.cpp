@@ -109,7 +109,7 @@ TEST(LibreOfficeOdsTest, ReadsWhatLibreOfficeWrites) {
   ASSERT_EQ(ods, folder.file("sample.ods"));
 
   RecordingSink sink;
-  readOds(ods, sink);
+  readOds(ZipArchive(ods, "sample.ods"), sink);
   ASSERT_EQ(sink.sheets().size(), 3u);
   EXPECT_EQ(sink.sheets()[0].name, "Values");
   EXPECT_EQ(sink.sheets()[1].name, "Second");
@@ -167,7 +167,7 @@ TEST(LibreOfficeConverterTest, XlsRoundTrip) {
   EXPECT_EQ(converted, folder.file("Saved book.ods"));
   EXPECT_EQ(testing::readTextFile(xls), bytes) << "the source was changed";
   RecordingSink sink;
-  readOds(converted, sink);
+  readOds(ZipArchive(converted, "Saved book.ods"), sink);
   ASSERT_EQ(sink.sheets().size(), 3u);
   expectCells(sink.sheets()[0], {
                                     {1, 1, CellKind::Text, 0, "text", "text"},

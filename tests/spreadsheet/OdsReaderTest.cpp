@@ -31,7 +31,7 @@ class OdsReaderTest : public ::testing::Test {
     const std::string path = folder_.file("book.ods");
     writeOds(path, contentXml);
     RecordingSink sink;
-    readOds(path, sink);
+    readOds(ZipArchive(path, "book.ods"), sink);
     return sink;
   }
 
@@ -39,7 +39,7 @@ class OdsReaderTest : public ::testing::Test {
   std::optional<std::string> failureOf(const std::string& path) {
     RecordingSink sink;
     try {
-      readOds(path, sink);
+      readOds(ZipArchive(path, "book.ods"), sink);
     } catch (const Failure& failure) {
       return failure.what();
     }
@@ -337,6 +337,30 @@ TEST_F(OdsReaderTest, ManyRowsStreamAcrossReadChunks) {
   }
 }
 
+// Namespaces decide, not prefixes: a file may name them as it likes, and a
+// name of another namespace is not the table's even where its local part is.
+TEST_F(OdsReaderTest, NamesAreKnownByTheirNamespaceNotTheirPrefix) {
+  const RecordingSink sink = readContent(
+      R"(<?xml version="1.0" encoding="UTF-8"?>)"
+      R"(<o:document-content xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+      R"( xmlns:t="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+      R"( xmlns:p="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+      R"( xmlns:table="urn:example:not-the-table"><o:body><o:spreadsheet>)"
+      R"(<t:table t:name="Renamed"><t:table-row>)"
+      R"(<t:table-cell table:value="9" o:value-type="float" o:value="2"><p:p>2</p:p></t:table-cell>)"
+      R"(<table:table-cell><p:p>not a cell</p:p></table:table-cell>)"
+      R"(<t:table-cell o:value-type="string"><p:p>b</p:p></t:table-cell>)"
+      R"(</t:table-row></t:table></o:spreadsheet></o:body></o:document-content>)");
+  ASSERT_EQ(sink.sheets().size(), 1u);
+  const RecordedSheet& s = sink.sheets()[0];
+  EXPECT_EQ(s.name, "Renamed");
+  ASSERT_EQ(s.cells.size(), 2u);
+  ASSERT_NE(s.at(1, 1), nullptr);
+  EXPECT_EQ(s.at(1, 1)->number, 2);
+  ASSERT_NE(s.at(1, 2), nullptr);
+  EXPECT_EQ(s.at(1, 2)->text, "b");
+}
+
 // --- refusals --------------------------------------------------------------
 
 struct RefusalCase {
@@ -410,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PackageCase {
   std::string name;
-  std::vector<std::pair<std::string, std::string>> entries;  // empty: not a zip
+  std::vector<std::pair<std::string, std::string>> entries;
   std::string reason;
 };
 
@@ -423,11 +447,7 @@ class OdsPackageRefusalTest : public OdsReaderTest,
 
 TEST_P(OdsPackageRefusalTest, FailsNamingTheFileAndReason) {
   const std::string path = folder_.file("book.ods");
-  if (GetParam().entries.empty()) {
-    testing::writeTextFile(path, "a,b\n1,2\n");
-  } else {
-    testing::writeZip(path, GetParam().entries);
-  }
+  testing::writeZip(path, GetParam().entries);
   const std::optional<std::string> failure = failureOf(path);
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->rfind("Cannot open 'book.ods': ", 0), 0u) << *failure;
@@ -440,7 +460,6 @@ const std::string kOneCell = odsContent(sheet(row(textCell("x"))));
 INSTANTIATE_TEST_SUITE_P(
     Packages, OdsPackageRefusalTest,
     ::testing::Values(
-        PackageCase{"not a zip", {}, "not a zip"},
         PackageCase{"no content", {{"mimetype", kSpreadsheetType}}, "no content.xml"},
         PackageCase{
             "text document",
@@ -476,12 +495,6 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
-
-TEST_F(OdsReaderTest, MissingFileFailsNamingIt) {
-  const std::optional<std::string> failure = failureOf(folder_.file("absent.ods"));
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(*failure, "Cannot open 'absent.ods': the file does not exist");
-}
 
 }  // namespace
 }  // namespace gt::sheet

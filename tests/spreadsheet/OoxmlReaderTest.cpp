@@ -95,6 +95,14 @@ TEST_F(OoxmlReading, ReadsEveryKindOfCellValue) {
   EXPECT_EQ(sheet.lastColumn(), 8);
 }
 
+// Half of a surrogate pair, escaped, is no character at all; kept as it was
+// it would make the cell's text, and every result holding it, ill-formed.
+TEST_F(OoxmlReading, AnEscapedSurrogateBecomesAReplacementCharacter) {
+  Workbook& book = open(
+      ooxmlPackage(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>x_xD83D_y</t></is></c></row>)"));
+  EXPECT_EQ(book.sheet(1).text(1, 1), "x\xEF\xBF\xBDy");
+}
+
 TEST_F(OoxmlReading, CellsAndRowsWithoutReferencesContinueFromThePreviousOne) {
   Workbook& book = open(ooxmlPackage(R"(<row><c><v>1</v></c><c><v>2</v></c></row>)"
                                      R"(<row r="5"><c r="C5"><v>3</v></c><c><v>4</v></c></row>)"

@@ -28,9 +28,14 @@ std::string_view localName(const char* name) {
 struct ParseState {
   XmlHandler* handler;
   XML_Parser parser;
+  XmlNames names;
   std::exception_ptr failure;
   std::string refusal;
 };
+
+std::string_view nameFor(const ParseState& state, const XML_Char* name) {
+  return state.names == XmlNames::Local ? localName(name) : std::string_view(name);
+}
 
 void stopWith(ParseState& state, std::string refusal) {
   if (state.refusal.empty()) state.refusal = std::move(refusal);
@@ -50,12 +55,12 @@ void guarded(ParseState& state, Step step) {
 
 void onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto& state = *static_cast<ParseState*>(data);
-  guarded(state, [&] { state.handler->startElement(localName(name), attributes); });
+  guarded(state, [&] { state.handler->startElement(nameFor(state, name), attributes); });
 }
 
 void onEnd(void* data, const XML_Char* name) {
   auto& state = *static_cast<ParseState*>(data);
-  guarded(state, [&] { state.handler->endElement(localName(name)); });
+  guarded(state, [&] { state.handler->endElement(nameFor(state, name)); });
 }
 
 void onCharacters(void* data, const XML_Char* text, int length) {
@@ -65,14 +70,22 @@ void onCharacters(void* data, const XML_Char* text, int length) {
   });
 }
 
-void onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+// A document type is refused once its declaration is read, or at its first
+// entity declaration, which the refusal then names.
+void onDoctypeEnd(void* data) {
   stopWith(*static_cast<ParseState*>(data),
            "it declares a document type, which workbooks never do");
 }
 
 void onEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
               const XML_Char*, const XML_Char*, const XML_Char*) {
-  stopWith(*static_cast<ParseState*>(data), "it declares entities, which workbooks never do");
+  stopWith(*static_cast<ParseState*>(data),
+           "it declares XML entities in a document type, which workbooks never do");
+}
+
+XML_Parser createParser(XmlNames names) {
+  return names == XmlNames::Local ? XML_ParserCreate(nullptr)
+                                  : XML_ParserCreateNS(nullptr, kNamespaceSeparator);
 }
 
 struct ParserFree {
@@ -81,14 +94,15 @@ struct ParserFree {
 
 }  // namespace
 
-void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler) {
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
+                  XmlNames names) {
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(createParser(names));
   if (!parser) throw Failure("Out of memory while reading '" + archive.fileName() + "'");
-  ParseState state{&handler, parser.get(), nullptr, {}};
+  ParseState state{&handler, parser.get(), names, nullptr, {}};
   XML_SetUserData(parser.get(), &state);
   XML_SetElementHandler(parser.get(), onStart, onEnd);
   XML_SetCharacterDataHandler(parser.get(), onCharacters);
-  XML_SetStartDoctypeDeclHandler(parser.get(), onDoctype);
+  XML_SetEndDoctypeDeclHandler(parser.get(), onDoctypeEnd);
   XML_SetEntityDeclHandler(parser.get(), onEntity);
   XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
   XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), 100.0f);
@@ -99,7 +113,7 @@ void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandl
     if (!state.refusal.empty())
       failDamaged(archive.fileName(), "the part '" + part + "': " + state.refusal);
     if (status == XML_STATUS_ERROR) {
-      failDamaged(archive.fileName(), "the part '" + part + "' line " +
+      failDamaged(archive.fileName(), "XML error in " + part + " at line " +
                                           std::to_string(XML_GetCurrentLineNumber(parser.get())) +
                                           ": " + XML_ErrorString(XML_GetErrorCode(parser.get())));
     }
@@ -113,6 +127,20 @@ void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandl
 const char* findAttribute(const char** attributes, std::string_view name) {
   for (const char** at = attributes; *at != nullptr; at += 2) {
     if (localName(at[0]) == name) return at[1];
+  }
+  return nullptr;
+}
+
+ExpandedName splitExpandedName(std::string_view name) {
+  const std::size_t separator = name.find(kNamespaceSeparator);
+  if (separator == std::string_view::npos) return {{}, name};
+  return {name.substr(0, separator), name.substr(separator + 1)};
+}
+
+const char* findAttribute(const char** attributes, std::string_view uri, std::string_view local) {
+  for (const char** at = attributes; *at != nullptr; at += 2) {
+    const ExpandedName name = splitExpandedName(at[0]);
+    if (name.local == local && name.uri == uri) return at[1];
   }
   return nullptr;
 }

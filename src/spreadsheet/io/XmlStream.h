@@ -2,8 +2,9 @@
 
 // Streaming XML parsing of one zip part with expat, fed piece by piece.
 // Document type declarations and entities are refused, so no entity
-// expansion can blow up. Element names arrive without their namespace prefix
-// (the local name only); findAttribute matches attributes by local name.
+// expansion can blow up. Element and attribute names arrive as XmlNames
+// says: by default without their namespace prefix (the local name only),
+// which findAttribute(attributes, name) matches.
 
 #include <string>
 #include <string_view>
@@ -21,12 +22,37 @@ class XmlHandler {
   virtual void characters(std::string_view text) = 0;
 };
 
+enum class XmlNames {
+  // The local name, its prefix cut off ("x:c" arrives as "c"). Parsing runs
+  // without namespace processing, notably faster.
+  Local,
+  // The namespace URI, kNamespaceSeparator, the local name, whatever prefix
+  // the file gives the namespace; for formats whose names are told apart by
+  // their namespace.
+  Namespaced,
+};
+
+inline constexpr char kNamespaceSeparator = '|';
+
 // Parses the part into handler. Throws gt::Failure naming the file, the part
-// and the line when the XML is damaged; exceptions from the handler pass
-// through.
-void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler);
+// and the line when the XML is damaged (in Namespaced mode, also when a
+// prefix is used that no namespace declaration binds); exceptions from the
+// handler pass through.
+void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
+                  XmlNames names = XmlNames::Local);
 
 // The value of an attribute (by local name), or null.
 const char* findAttribute(const char** attributes, std::string_view name);
+
+// A name in Namespaced mode, split; a name in no namespace has an empty uri.
+struct ExpandedName {
+  std::string_view uri;
+  std::string_view local;
+};
+ExpandedName splitExpandedName(std::string_view name);
+
+// In Namespaced mode: the value of the attribute of that namespace and local
+// name, or null.
+const char* findAttribute(const char** attributes, std::string_view uri, std::string_view local);
 
 }  // namespace gt::sheet

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Failure.h"
+#include "core/text/Utf8.h"
 #include "spreadsheet/model/CellReference.h"
 #include "spreadsheet/model/CellStore.h"
 #include "spreadsheet/model/CellValue.h"
@@ -87,12 +88,7 @@ void Sheet::usedColumns(int32_t row, std::vector<int32_t>& out) const {
 void Sheet::checkTextLength(std::string_view text, int32_t row, int32_t column) const {
   constexpr std::size_t kMaxCellCharacters = 32767;
   if (text.size() <= kMaxCellCharacters) return;
-  std::size_t units = 0;
-  for (const char byte : text) {
-    const auto b = static_cast<unsigned char>(byte);
-    if ((b & 0xC0) != 0x80) ++units;  // a character starts here
-    if (b >= 0xF0) ++units;           // outside the BMP: two units
-  }
+  const std::size_t units = text::utf16Length(text);
   if (units <= kMaxCellCharacters) return;
   throw Failure("Cell " + cellName(row, column) + " of sheet '" + name_ +
                 "' cannot hold a text of " + std::to_string(units) +

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/text/Utf8.h"
+
 namespace gt::sheet {
 namespace {
 
@@ -12,15 +14,11 @@ QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool validUtf8(std::string_view text) {
-  return toQString(text).toUtf8() == QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 std::string sheetNameProblem(std::string_view name) {
   if (name.empty()) return "a sheet name cannot be empty";
-  if (!validUtf8(name)) return "a sheet name must be valid text (UTF-8)";
+  if (!text::isValidUtf8(name)) return "a sheet name must be valid text (UTF-8)";
   if (toQString(name).size() > kMaxNameLength) return "a sheet name can have at most 31 characters";
   if (name.find_first_of(kForbidden) != std::string_view::npos)
     return "a sheet name cannot contain any of : \\ / ? * [ ]";

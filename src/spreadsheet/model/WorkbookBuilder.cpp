@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Failure.h"
+#include "core/text/Utf8.h"
 #include "spreadsheet/model/CellReference.h"
 #include "spreadsheet/model/EngineInternals.h"
 #include "spreadsheet/model/SheetNames.h"
@@ -14,12 +15,6 @@ namespace {
 // characters. A longer code marks a damaged file, and would let one small
 // file blow up the displayed text of every cell that uses it.
 constexpr std::size_t kMaxFormatCodeLength = 255;
-
-std::size_t characterCount(std::string_view utf8) {
-  std::size_t count = 0;
-  for (unsigned char byte : utf8) count += (byte & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
 
 }  // namespace
 
@@ -39,7 +34,7 @@ void WorkbookBuilder::setTextForm(const TextForm& form) {
 }
 
 int WorkbookBuilder::defineFormat(std::string_view code) {
-  const std::size_t length = characterCount(code);
+  const std::size_t length = text::characterCount(code);
   if (length > kMaxFormatCodeLength) {
     damaged("a number format code is " + std::to_string(length) +
             " characters long; a code holds at most " + std::to_string(kMaxFormatCodeLength));

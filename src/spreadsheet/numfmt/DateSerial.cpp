@@ -26,6 +26,16 @@ constexpr int64_t kFakeLeapDay = 60;
 
 }  // namespace
 
+// H. Hinnant's method, the inverse of civilFromDays.
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2 ? 1 : 0;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
 int64_t lastSerial(bool date1904) {
   return date1904 ? 2957003 : 2958465;
 }

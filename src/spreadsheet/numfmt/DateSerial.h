@@ -18,6 +18,10 @@ struct CalendarDate {
   int weekday = 0;  // 0 Sunday .. 6 Saturday
 };
 
+// Days from 1 January 1970 to a date of the proleptic Gregorian calendar, of
+// any year (negative ones too); month 1..12, day 1..31.
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day);
+
 // Largest whole serial: 31 December 9999.
 int64_t lastSerial(bool date1904);
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/text/Utf8.h"
 #include "spreadsheet/numfmt/NativeNumerals.h"
 
 namespace gt::sheet {
@@ -29,16 +30,6 @@ bool startsWithNoCase(std::string_view text, size_t at, std::string_view word) {
     if (lower(text[at + i]) != lower(word[i])) return false;
   }
   return true;
-}
-
-// Length of the UTF-8 sequence that starts with byte c.
-size_t utf8Length(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  if (byte < 0x80) return 1;
-  if ((byte & 0xE0) == 0xC0) return 2;
-  if ((byte & 0xF0) == 0xE0) return 3;
-  if ((byte & 0xF8) == 0xF0) return 4;
-  return 1;
 }
 
 bool isDateKind(FormatTokenKind kind) {
@@ -335,7 +326,7 @@ class SectionTokenizer {
   }
 
   std::string_view takeCharacter() {
-    size_t length = std::min(utf8Length(text_[at_]), text_.size() - at_);
+    const size_t length = text::decodeAt(text_, at_).length;
     std::string_view character = text_.substr(at_, length);
     at_ += length;
     return character;

@@ -3,18 +3,10 @@
 #include <charconv>
 #include <cstdint>
 
+#include "spreadsheet/numfmt/DateSerial.h"
+
 namespace gt::sheet {
 namespace {
-
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-int64_t daysFromCivil(int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<int64_t>(dayOfEra) - 719468;
-}
 
 bool readNumber(std::string_view& text, std::size_t digits, int& value) {
   if (text.size() < digits) return false;
@@ -71,8 +63,7 @@ bool isoDateToSerial(std::string_view text, bool date1904, double& serial) {
   if (expect(text, 'T') && !readTime(text, fraction)) return false;
   // A zone suffix names the same wall-clock time, as the application shows it.
   if (!text.empty() && text != "Z" && text.front() != '+' && text.front() != '-') return false;
-  const int64_t days =
-      daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+  const int64_t days = daysFromCivil(year, month, day);
   if (date1904) {
     serial = static_cast<double>(days - daysFromCivil(1904, 1, 1)) + fraction;
     return true;

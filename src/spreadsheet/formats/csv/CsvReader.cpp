@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/text/Utf8.h"
 #include "spreadsheet/io/OpenFailure.h"
 #include "spreadsheet/model/CellStore.h"
 
@@ -23,44 +24,11 @@ constexpr char16_t kWindows1252High[32] = {
     0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
-bool validUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    if (lead < 0x80)
-      extra = 0;
-    else if (lead >= 0xC2 && lead <= 0xDF)
-      extra = 1;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-      extra = 2;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-      extra = 3;
-    else
-      return false;
-    if (i + extra >= text.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
 std::string fromWindows1252(std::string_view text) {
   std::string out;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    const unsigned code = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    text::appendUtf8(byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte, out);
   }
   return out;
 }
@@ -160,7 +128,7 @@ class CsvParser {
       cell.column = column_;
       cell.kind = CellKind::Text;
       std::string converted;
-      if (validUtf8(field_)) {
+      if (text::isValidUtf8(field_)) {
         cell.text = field_;
       } else {
         converted = fromWindows1252(field_);

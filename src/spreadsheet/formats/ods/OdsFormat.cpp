@@ -4,19 +4,13 @@
 #include "spreadsheet/formats/ods/OdsWriter.h"
 
 namespace gt::sheet {
-namespace {
-
-constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
-
-}  // namespace
 
 bool OdsFormat::reads(const FileProbe& file) const {
-  if (file.container() != Container::Zip || !file.zip().has("mimetype")) return false;
-  return file.zip().readSmall("mimetype", 256).starts_with(kOdsMimeType);
+  return file.container() == Container::Zip && readMimeType(file.zip()).starts_with(kOdsMimeType);
 }
 
 void OdsFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
-  readOds(file.path(), builder);
+  readOds(file.zip(), builder);
 }
 
 bool OdsFormat::writes(std::string_view extension) const {

@@ -1,23 +1,13 @@
 #include "spreadsheet/formats/ods/OdsReader.h"
 
-// The system's expat is built with DTD support; its header declares the
-// entity amplification limits only when told so.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
-#include <expat.h>
-#include <zip.h>
-
 #include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "core/Failure.h"
 #include "spreadsheet/formats/ods/OdsValues.h"
+#include "spreadsheet/io/OpenFailure.h"
+#include "spreadsheet/io/XmlStream.h"
 
 namespace gt::sheet {
 namespace {
@@ -35,8 +25,7 @@ constexpr int64_t kMaxSpaceRun = 32767;
 // A cell's text beyond this is a file made to exhaust memory (a spreadsheet
 // cell holds at most 32767 characters).
 constexpr size_t kMaxCellTextBytes = size_t{16} << 20;
-constexpr int kChunkSize = 64 * 1024;
-constexpr char kNamespaceSeparator = '|';
+constexpr std::size_t kMimeTypeLimit = 256;
 
 constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
@@ -44,22 +33,6 @@ constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text
 constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
 constexpr std::string_view kCalcExtNs =
     "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
-
-[[noreturn]] void failOpening(const std::string& fileName, const std::string& reason) {
-  throw Failure("Cannot open '" + fileName + "': " + reason);
-}
-
-struct QualifiedName {
-  std::string_view ns;
-  std::string_view local;
-};
-
-QualifiedName splitName(const XML_Char* name) {
-  std::string_view whole(name);
-  const size_t separator = whole.find(kNamespaceSeparator);
-  if (separator == std::string_view::npos) return {{}, whole};
-  return {whole.substr(0, separator), whole.substr(separator + 1)};
-}
 
 enum class Tag : uint8_t {
   Other,
@@ -75,35 +48,26 @@ enum class Tag : uint8_t {
   Hidden,  // comments, notes and drawings: their text is not the cell's
 };
 
-Tag classify(const XML_Char* name) {
-  const QualifiedName q = splitName(name);
-  if (q.ns == kTableNs) {
+Tag classify(std::string_view name) {
+  const ExpandedName q = splitExpandedName(name);
+  if (q.uri == kTableNs) {
     if (q.local == "table") return Tag::Table;
     if (q.local == "table-row") return Tag::Row;
     if (q.local == "table-cell") return Tag::Cell;
     if (q.local == "covered-table-cell") return Tag::CoveredCell;
-  } else if (q.ns == kTextNs) {
+  } else if (q.uri == kTextNs) {
     if (q.local == "p" || q.local == "h") return Tag::Paragraph;
     if (q.local == "s") return Tag::Spaces;
     if (q.local == "tab") return Tag::Tab;
     if (q.local == "line-break") return Tag::LineBreak;
     if (q.local == "note") return Tag::Hidden;
-  } else if (q.ns == kOfficeNs) {
+  } else if (q.uri == kOfficeNs) {
     if (q.local == "spreadsheet") return Tag::Spreadsheet;
     if (q.local == "annotation") return Tag::Hidden;
-  } else if (q.ns == kDrawNs) {
+  } else if (q.uri == kDrawNs) {
     return Tag::Hidden;
   }
   return Tag::Other;
-}
-
-const XML_Char* attribute(const XML_Char** attributes, std::string_view ns,
-                          std::string_view local) {
-  for (size_t i = 0; attributes[i] != nullptr; i += 2) {
-    const QualifiedName q = splitName(attributes[i]);
-    if (q.local == local && q.ns == ns) return attributes[i + 1];
-  }
-  return nullptr;
 }
 
 // A cell of the row being read, kept until the row's end tells how often
@@ -119,32 +83,32 @@ struct PendingCell {
   bool hasDisplay = false;
 };
 
-// The expat-driven reader of content.xml: follows tables, rows and cells
-// and hands finished rows to the sink.
-class ContentHandler {
+// The reader of content.xml: follows tables, rows and cells and hands
+// finished rows to the sink.
+class ContentHandler : public XmlHandler {
  public:
   ContentHandler(WorkbookSink& sink, const std::string& fileName)
       : sink_(sink), fileName_(fileName) {}
 
-  void startElement(const XML_Char* name, const XML_Char** attributes);
-  void endElement();
-  void characters(std::string_view data);
+  void startElement(std::string_view name, const char** attributes) override;
+  void endElement(std::string_view name) override;
+  void characters(std::string_view data) override;
 
   bool sawSpreadsheet() const { return sawSpreadsheet_; }
   int sheetCount() const { return sheetCount_; }
 
  private:
-  void startTable(const XML_Char** attributes);
-  void startRow(const XML_Char** attributes);
-  void startCell(const XML_Char** attributes);
-  void startInCell(Tag tag, const XML_Char** attributes);
+  void startTable(const char** attributes);
+  void startRow(const char** attributes);
+  void startCell(const char** attributes);
+  void startInCell(Tag tag, const char** attributes);
   void endCell();
   void endRow();
   void emitRow(int64_t repeat);
   void appendDisplay(char c, int64_t count);
   void checkCellTextSize() const;
   void advanceColumn(int64_t count);
-  int64_t repeatOf(const XML_Char** attributes, std::string_view local);
+  int64_t repeatOf(const char** attributes, std::string_view local);
   [[noreturn]] void fail(const std::string& reason) const;
 
   WorkbookSink& sink_;
@@ -176,18 +140,18 @@ class ContentHandler {
 };
 
 void ContentHandler::fail(const std::string& reason) const {
-  failOpening(fileName_, reason);
+  failOpen(fileName_, reason);
 }
 
-int64_t ContentHandler::repeatOf(const XML_Char** attributes, std::string_view local) {
-  const XML_Char* text = attribute(attributes, kTableNs, local);
+int64_t ContentHandler::repeatOf(const char** attributes, std::string_view local) {
+  const char* text = findAttribute(attributes, kTableNs, local);
   if (text == nullptr) return 1;
   const std::optional<int64_t> repeat = parseOdsRepeat(text);
   if (!repeat) fail("the file is damaged (table:" + std::string(local) + "=\"" + text + "\")");
   return *repeat;
 }
 
-void ContentHandler::startElement(const XML_Char* name, const XML_Char** attributes) {
+void ContentHandler::startElement(std::string_view name, const char** attributes) {
   const Tag tag = classify(name);
   const size_t depth = stack_.size();
   stack_.push_back(tag);
@@ -217,7 +181,7 @@ void ContentHandler::startElement(const XML_Char* name, const XML_Char** attribu
   }
 }
 
-void ContentHandler::startInCell(Tag tag, const XML_Char** attributes) {
+void ContentHandler::startInCell(Tag tag, const char** attributes) {
   const size_t depth = stack_.size() - 1;
   if (tag == Tag::Hidden || tag == Tag::Table || tag == Tag::Cell || tag == Tag::Row) {
     skipUntil_ = depth;
@@ -233,7 +197,7 @@ void ContentHandler::startInCell(Tag tag, const XML_Char** attributes) {
     return;
   }
   if (tag == Tag::Spaces) {
-    const XML_Char* count = attribute(attributes, kTextNs, "c");
+    const char* count = findAttribute(attributes, kTextNs, "c");
     const std::optional<int64_t> spaces = count ? parseOdsRepeat(count) : int64_t{1};
     appendDisplay(' ', spaces ? std::min(*spaces, kMaxSpaceRun) : 1);
   } else if (tag == Tag::Tab) {
@@ -274,21 +238,21 @@ void ContentHandler::characters(std::string_view data) {
   checkCellTextSize();
 }
 
-void ContentHandler::startTable(const XML_Char** attributes) {
-  const XML_Char* name = attribute(attributes, kTableNs, "name");
+void ContentHandler::startTable(const char** attributes) {
+  const char* name = findAttribute(attributes, kTableNs, "name");
   ++sheetCount_;
   sheetName_ = name != nullptr ? name : "Sheet" + std::to_string(sheetCount_);
   nextRow_ = 0;
   sink_.beginSheet(sheetName_, true);
 }
 
-void ContentHandler::startRow(const XML_Char** attributes) {
+void ContentHandler::startRow(const char** attributes) {
   rowRepeat_ = repeatOf(attributes, "number-rows-repeated");
   nextColumn_ = 0;
   rowCellCount_ = 0;
 }
 
-void ContentHandler::startCell(const XML_Char** attributes) {
+void ContentHandler::startCell(const char** attributes) {
   if (rowCellCount_ == rowCells_.size()) rowCells_.emplace_back();
   cell_ = &rowCells_[rowCellCount_];
   cell_->column = nextColumn_;
@@ -301,27 +265,27 @@ void ContentHandler::startCell(const XML_Char** attributes) {
   cell_->hasDisplay = false;
   paragraphCount_ = 0;
 
-  const XML_Char* type = attribute(attributes, kOfficeNs, "value-type");
+  const char* type = findAttribute(attributes, kOfficeNs, "value-type");
   cellHasValueType_ = type != nullptr;
   const std::string_view valueType = type != nullptr ? type : "";
   std::optional<double> number;
   if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
-    const XML_Char* value = attribute(attributes, kOfficeNs, "value");
+    const char* value = findAttribute(attributes, kOfficeNs, "value");
     if (value != nullptr) number = parseOdsNumber(value);
   } else if (valueType == "date") {
-    const XML_Char* value = attribute(attributes, kOfficeNs, "date-value");
+    const char* value = findAttribute(attributes, kOfficeNs, "date-value");
     if (value != nullptr) number = parseOdsDate(value);
   } else if (valueType == "time") {
-    const XML_Char* value = attribute(attributes, kOfficeNs, "time-value");
+    const char* value = findAttribute(attributes, kOfficeNs, "time-value");
     if (value != nullptr) number = parseOdsDuration(value);
   } else if (valueType == "boolean") {
-    const XML_Char* value = attribute(attributes, kOfficeNs, "boolean-value");
+    const char* value = findAttribute(attributes, kOfficeNs, "boolean-value");
     const std::string_view flag = value != nullptr ? value : "";
     if (flag == "true" || flag == "1" || flag == "false" || flag == "0") {
       cell_->kind = CellKind::Boolean;
       cell_->number = (flag == "true" || flag == "1") ? 1 : 0;
     }
-  } else if (const XML_Char* text = attribute(attributes, kOfficeNs, "string-value")) {
+  } else if (const char* text = findAttribute(attributes, kOfficeNs, "string-value")) {
     cell_->value = text;
     cell_->hasStringValue = true;
   }
@@ -329,13 +293,13 @@ void ContentHandler::startCell(const XML_Char** attributes) {
     cell_->kind = CellKind::Number;
     cell_->number = *number;
   }
-  const XML_Char* extendedType = attribute(attributes, kCalcExtNs, "value-type");
+  const char* extendedType = findAttribute(attributes, kCalcExtNs, "value-type");
   if (extendedType != nullptr && std::string_view(extendedType) == "error") {
     cell_->kind = CellKind::Error;
   }
 }
 
-void ContentHandler::endElement() {
+void ContentHandler::endElement(std::string_view) {
   stack_.pop_back();
   const size_t depth = stack_.size();
   if (skipUntil_) {
@@ -426,194 +390,52 @@ void ContentHandler::emitRow(int64_t repeat) {
   }
 }
 
-// Expat is C: exceptions must not cross it. The first one is kept, the
-// parser stopped, and the exception thrown again once XML_Parse returns.
-struct ParserContext {
-  XML_Parser parser;
-  ContentHandler* handler;
-  const std::string* fileName;
-  std::exception_ptr failure;
-};
-
-template <typename Action>
-void guarded(void* userData, Action action) {
-  auto* context = static_cast<ParserContext*>(userData);
-  if (context->failure) return;
-  try {
-    action(*context->handler);
-  } catch (...) {
-    context->failure = std::current_exception();
-    XML_StopParser(context->parser, XML_FALSE);
-  }
-}
-
-void XMLCALL onStart(void* userData, const XML_Char* name, const XML_Char** attributes) {
-  guarded(userData, [&](ContentHandler& h) { h.startElement(name, attributes); });
-}
-
-void XMLCALL onEnd(void* userData, const XML_Char*) {
-  guarded(userData, [](ContentHandler& h) { h.endElement(); });
-}
-
-void XMLCALL onCharacters(void* userData, const XML_Char* data, int length) {
-  guarded(userData, [&](ContentHandler& h) {
-    h.characters(std::string_view(data, static_cast<size_t>(length)));
-  });
-}
-
-// Entities are how "billion laughs" files expand; content.xml never needs
-// to declare one, so any declaration ends the reading.
-void XMLCALL onEntityDeclaration(void* userData, const XML_Char*, int, const XML_Char*, int,
-                                 const XML_Char*, const XML_Char*, const XML_Char*,
-                                 const XML_Char*) {
-  auto* context = static_cast<ParserContext*>(userData);
-  if (context->failure) return;
-  context->failure =
-      std::make_exception_ptr(Failure("Cannot open '" + *context->fileName +
-                                      "': its content declares XML entities, which are refused"));
-  XML_StopParser(context->parser, XML_FALSE);
-}
-
-struct ZipCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct ZipFileCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-struct ParserFreer {
-  void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
-};
-using ZipArchive = std::unique_ptr<zip_t, ZipCloser>;
-using ZipFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
-using Parser = std::unique_ptr<XML_ParserStruct, ParserFreer>;
-
-std::string zipErrorText(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  return text;
-}
-
-ZipArchive openArchive(const std::string& filePath, const std::string& fileName) {
-  int code = 0;
-  zip_t* archive = zip_open(filePath.c_str(), ZIP_RDONLY, &code);
-  if (archive != nullptr) return ZipArchive(archive);
-  if (code == ZIP_ER_NOZIP) failOpening(fileName, "it is not a zip-based spreadsheet file");
-  if (code == ZIP_ER_NOENT) failOpening(fileName, "the file does not exist");
-  if (code == ZIP_ER_OPEN || code == ZIP_ER_READ) {
-    failOpening(fileName, "the file cannot be read (" + zipErrorText(code) + ")");
-  }
-  failOpening(fileName, "the file is damaged (" + zipErrorText(code) + ")");
-}
-
-ZipFile openEntry(zip_t* archive, const std::string& fileName, const char* entry) {
-  zip_file_t* file = zip_fopen(archive, entry, 0);
-  if (file != nullptr) return ZipFile(file);
-  const int code = zip_error_code_zip(zip_get_error(archive));
-  if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP) {
-    failOpening(fileName, "it is password-protected");
-  }
-  failOpening(fileName, std::string("the file is damaged (") + entry + ": " +
-                            zip_error_strerror(zip_get_error(archive)) + ")");
-}
-
-// Calls consume with the entry's bytes, chunk by chunk; false when the
-// entry does not exist.
-template <typename Consume>
-bool streamEntry(zip_t* archive, const std::string& fileName, const char* entry, Consume consume) {
-  if (zip_name_locate(archive, entry, 0) < 0) return false;
-  ZipFile file = openEntry(archive, fileName, entry);
-  std::vector<char> buffer(kChunkSize);
-  for (;;) {
-    const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
-    if (count < 0) {
-      failOpening(fileName, std::string("the file is damaged (") + entry + ": " +
-                                zip_error_strerror(zip_file_get_error(file.get())) + ")");
-    }
-    if (count == 0) return true;
-    if (!consume(std::string_view(buffer.data(), static_cast<size_t>(count)))) return true;
-  }
-}
-
 // An OpenDocument package names its kind in "mimetype"; a text document or
 // a drawing is refused by name rather than read as an empty workbook.
-void checkMimeType(zip_t* archive, const std::string& fileName) {
-  std::string mimeType;
-  streamEntry(archive, fileName, "mimetype", [&](std::string_view chunk) {
-    mimeType.append(chunk.substr(0, 256 - std::min<size_t>(mimeType.size(), 256)));
-    return mimeType.size() < 256;
-  });
-  if (mimeType.empty()) return;
-  if (mimeType.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) != 0) {
-    failOpening(fileName, "it is an OpenDocument file but not a spreadsheet (" + mimeType + ")");
+void checkMimeType(const ZipArchive& archive) {
+  const std::string mimeType = readMimeType(archive);
+  if (!mimeType.empty() && !mimeType.starts_with(kOdsMimeType)) {
+    failOpen(archive.fileName(),
+             "it is an OpenDocument file but not a spreadsheet (" + mimeType + ")");
   }
 }
 
 // Encrypted packages keep their parts' keys in the manifest; their
 // content.xml is not XML at all.
-void checkNotEncrypted(zip_t* archive, const std::string& fileName) {
+void checkNotEncrypted(const ZipArchive& archive) {
+  constexpr std::string_view kManifest = "META-INF/manifest.xml";
   constexpr std::string_view kMarker = "encryption-data";
-  std::string window;
+  if (!archive.has(kManifest)) return;
+  std::string window;  // the end of the last piece, where a marker may begin
   bool encrypted = false;
-  streamEntry(archive, fileName, "META-INF/manifest.xml", [&](std::string_view chunk) {
-    window.append(chunk);
+  archive.read(kManifest, [&](const char* data, std::size_t size) {
+    if (encrypted) return;
+    window.append(data, size);
     encrypted = window.find(kMarker) != std::string::npos;
     window.erase(0, window.size() > kMarker.size() ? window.size() - kMarker.size() : 0);
-    return !encrypted;
   });
-  if (encrypted) failOpening(fileName, "it is password-protected");
-}
-
-Parser makeParser(ParserContext& context) {
-  Parser parser(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
-  if (!parser) throw Failure("Cannot create an XML parser: out of memory");
-  XML_Parser raw = parser.get();
-  context.parser = raw;
-  XML_SetUserData(raw, &context);
-  XML_SetElementHandler(raw, onStart, onEnd);
-  XML_SetCharacterDataHandler(raw, onCharacters);
-  XML_SetEntityDeclHandler(raw, onEntityDeclaration);
-  XML_SetParamEntityParsing(raw, XML_PARAM_ENTITY_PARSING_NEVER);
-  XML_SetBillionLaughsAttackProtectionMaximumAmplification(raw, 10.0f);
-  return parser;
-}
-
-void parseContent(zip_t* archive, const std::string& fileName, ContentHandler& handler) {
-  ParserContext context{nullptr, &handler, &fileName, nullptr};
-  Parser parser = makeParser(context);
-  XML_Parser raw = parser.get();
-  auto feed = [&](std::string_view chunk, bool last) {
-    const auto status = XML_Parse(raw, chunk.data(), static_cast<int>(chunk.size()), last);
-    if (context.failure) std::rethrow_exception(context.failure);
-    if (status != XML_STATUS_OK) {
-      failOpening(fileName, "the file is damaged (XML error in content.xml at line " +
-                                std::to_string(XML_GetCurrentLineNumber(raw)) + ": " +
-                                XML_ErrorString(XML_GetErrorCode(raw)) + ")");
-    }
-    return true;
-  };
-  const bool found = streamEntry(archive, fileName, "content.xml",
-                                 [&](std::string_view chunk) { return feed(chunk, false); });
-  if (!found)
-    failOpening(fileName, "it is not an OpenDocument spreadsheet (it has no content.xml)");
-  feed({}, true);
+  if (encrypted) failOpen(archive.fileName(), "it is password-protected");
 }
 
 }  // namespace
 
-void readOds(const std::string& filePath, WorkbookSink& sink) {
-  // Failures name the file as the user knows it, without its folder.
-  const std::string fileName = std::filesystem::path(filePath).filename().string();
-  ZipArchive archive = openArchive(filePath, fileName);
-  checkMimeType(archive.get(), fileName);
-  checkNotEncrypted(archive.get(), fileName);
+std::string readMimeType(const ZipArchive& archive) {
+  if (!archive.has("mimetype")) return {};
+  return archive.readSmall("mimetype", kMimeTypeLimit);
+}
+
+void readOds(const ZipArchive& archive, WorkbookSink& sink) {
+  const std::string& fileName = archive.fileName();
+  checkMimeType(archive);
+  checkNotEncrypted(archive);
+  if (!archive.has("content.xml"))
+    failOpen(fileName, "it is not an OpenDocument spreadsheet (it has no content.xml)");
   sink.setDate1904(false);
   ContentHandler handler(sink, fileName);
-  parseContent(archive.get(), fileName, handler);
+  parseXmlPart(archive, "content.xml", handler, XmlNames::Namespaced);
   if (!handler.sawSpreadsheet())
-    failOpening(fileName, "it is an OpenDocument file but not a spreadsheet");
-  if (handler.sheetCount() == 0) failOpening(fileName, "it holds no sheets");
+    failOpen(fileName, "it is an OpenDocument file but not a spreadsheet");
+  if (handler.sheetCount() == 0) failOpen(fileName, "it holds no sheets");
 }
 
 }  // namespace gt::sheet

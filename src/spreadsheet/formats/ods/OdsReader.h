@@ -6,16 +6,26 @@
 // sheet's edge cost nothing.
 
 #include <string>
+#include <string_view>
 
+#include "spreadsheet/io/ZipArchive.h"
 #include "spreadsheet/model/WorkbookSink.h"
 
 namespace gt::sheet {
 
+inline constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+
+// The package's "mimetype" part, which names the kind of OpenDocument file;
+// empty when it has none. Throws gt::Failure when the part is damaged or
+// longer than any media type.
+std::string readMimeType(const ZipArchive& archive);
+
 // Emits the tables in tab order with their cells. Each cell carries the text
-// the file stores for it (ReadCell::displayText) besides its value. Throws
-// gt::Failure naming the file and the reason when it is not a readable
-// OpenDocument spreadsheet (not a zip, no content, encrypted, damaged XML,
-// cells beyond the sheet limits).
-void readOds(const std::string& path, WorkbookSink& sink);
+// the file stores for it (ReadCell::displayText) besides its value. The
+// archive's parts are read under its caps. Throws gt::Failure naming the file
+// and the reason when it is not a readable OpenDocument spreadsheet (no
+// content, another kind of document, encrypted, damaged XML, cells beyond
+// the sheet limits).
+void readOds(const ZipArchive& archive, WorkbookSink& sink);
 
 }  // namespace gt::sheet

@@ -3,23 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/text/Utf8.h"
 #include "spreadsheet/io/XmlStream.h"
 
 namespace gt::sheet {
 namespace {
-
-void appendUtf8(std::string& out, unsigned codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
 
 bool isHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -86,8 +74,8 @@ void decodeOoxmlEscapes(std::string& text) {
                                     text.begin() + static_cast<std::ptrdiff_t>(i + 6), isHex) &&
                         text[i + 6] == '_';
     if (escape) {
-      appendUtf8(decoded,
-                 static_cast<unsigned>(std::strtoul(text.substr(i + 2, 4).c_str(), nullptr, 16)));
+      text::appendUtf8(
+          static_cast<char32_t>(std::strtoul(text.substr(i + 2, 4).c_str(), nullptr, 16)), decoded);
       i += 6;
     } else {
       decoded += text[i];
