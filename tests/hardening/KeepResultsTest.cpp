@@ -275,7 +275,9 @@ TEST_P(KeepResults, OnlyTheExpectedFilesChange) {
   FolderSnapshot after = snapshotOf(tree.root.path());
   for (const auto& [name, texts] : expected.results) {
     ASSERT_EQ(after.count(name), 1U) << name << " was not saved";
-    if (!texts.empty()) EXPECT_EQ(resultTexts(tree.root.file(name)), texts) << name;
+    if (!texts.empty()) {
+      EXPECT_EQ(resultTexts(tree.root.file(name)), texts) << name;
+    }
     after.erase(name);
   }
   FolderSnapshot unchanged = before;
