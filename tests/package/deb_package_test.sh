@@ -35,7 +35,7 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 # What the package asks the system for.
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for needed in fonts-liberation2 libqt6widgets6 libzip4 libxlsxwriter4; do
+for needed in fonts-liberation2 libqt6widgets6 libzip4 libgsf-1-114; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ $recommends == *libreoffice-calc-nogui* ]] || fail "Recommends lacks LibreOffice: $recommends"
