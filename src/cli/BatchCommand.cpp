@@ -1,11 +1,14 @@
 #include "cli/BatchCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <thread>
 
 #include "cli/InputFiles.h"
 #include "cli/Terminal.h"
 #include "cli/TerminalJob.h"
+#include "core/Failure.h"
 #include "extract/RuleTable.h"
 #include "job/ExtractionJob.h"
 #include "job/RuleParameter.h"
@@ -71,8 +74,13 @@ BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& argumen
       command.trash_ = true;
       continue;
     }
+    if (argument == "-0") {
+      command.nulSeparated_ = true;
+      continue;
+    }
     const bool takesValue = argument == "--rule" || argument == "--param" ||
-                            argument == "--out-dir" || argument == "--ext";
+                            argument == "--out-dir" || argument == "--ext" ||
+                            argument == "--jobs" || argument == "--files-from";
     if (!takesValue) return usageError("unknown option " + argument);
     if (i + 1 >= arguments.size()) return usageError(argument + " needs a value");
     const std::string& value = arguments[++i];
@@ -85,6 +93,15 @@ BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& argumen
       command.parameter_ = value;
     } else if (argument == "--out-dir") {
       command.outputFolder_ = value;
+    } else if (argument == "--jobs") {
+      int jobs = 0;
+      const auto parsed = std::from_chars(value.data(), value.data() + value.size(), jobs);
+      if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() || jobs < 1) {
+        return usageError("--jobs needs a whole number from 1 up");
+      }
+      command.jobs_ = jobs;
+    } else if (argument == "--files-from") {
+      command.filesFrom_ = value;
     } else {
       command.extension_ = value;
     }
@@ -93,7 +110,8 @@ BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& argumen
   if (beside == command.outputFolder_.has_value()) {
     return usageError("give exactly one of --out-dir DIR and --beside");
   }
-  if (command.paths_.empty()) return usageError("no PATH given");
+  if (command.nulSeparated_ && !command.filesFrom_) return usageError("-0 needs --files-from");
+  if (command.paths_.empty() && !command.filesFrom_) return usageError("no PATH given");
   if (auto problem = parameterProblem(command.rule_, command.parameter_)) return *problem;
   return command;
 }
@@ -109,7 +127,20 @@ int BatchCommand::execute() const {
   request.besideSource = !outputFolder_;
   if (outputFolder_) request.outputFolder = absolutePath(*outputFolder_);
   request.earlierResults = trash_ ? sheet::EarlierFile::MoveToTrash : sheet::EarlierFile::Overwrite;
-  request.files = collectInputFiles(paths_, extension_, reports);
+  request.jobs =
+      jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  std::vector<std::string> paths = paths_;
+  if (filesFrom_) {
+    try {
+      for (std::string& listed : readPathList(*filesFrom_, nulSeparated_)) {
+        paths.push_back(std::move(listed));
+      }
+    } catch (const Failure& failure) {
+      terminal.printBlock(std::string("glyphtrawl-batch: ") + failure.what());
+      return kFailureReported;
+    }
+  }
+  request.files = collectInputFiles(paths, extension_, reports);
   if (request.files.empty()) {
     terminal.printBlock("glyphtrawl-batch: no input file was found.");
     return kFailureReported;
@@ -146,6 +177,10 @@ std::string helpText() {
       "  --beside         save each result beside its input file\n"
       "  --ext EXT        in a folder PATH, take the files ending in .EXT (default: all)\n"
       "  --trash          move an earlier result that a new one replaces to the trash\n"
+      "  --jobs N         work on N files at once (default: one per core); results and\n"
+      "                   messages come in list order whatever N is\n"
+      "  --files-from FILE  also take the paths listed in FILE (- for standard input),\n"
+      "                   one a line, or NUL-separated with -0 (find -print0)\n"
       "  PATH             a workbook file, or a folder scanned with all its subfolders\n"
       "\n"
       "A result is written beside its target and replaces an earlier file of that name\n"

@@ -3,7 +3,8 @@
 // glyphtrawl-batch: the extraction job of the window program, run from the
 // command line over the given files and folders.
 //   glyphtrawl-batch --rule RULE [--param TEXT] [--combined]
-//                    (--out-dir DIR | --beside) [--ext EXT] [--trash] PATH...
+//                    (--out-dir DIR | --beside) [--ext EXT] [--trash] [--jobs N]
+//                    [--files-from FILE [-0]] PATH...
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ namespace gt::cli {
 
 inline constexpr const char* kUsage =
     "usage: glyphtrawl-batch --rule RULE [--param TEXT] [--combined] (--out-dir DIR | --beside)\n"
-    "                        [--ext EXT] [--trash] PATH...\n";
+    "                        [--ext EXT] [--trash] [--jobs N] [--files-from FILE [-0]] [PATH...]\n";
 
 // Exit statuses.
 inline constexpr int kAllSaved = 0;
@@ -50,6 +51,9 @@ class BatchCommand {
   std::optional<std::string> outputFolder_;  // absent: beside each input
   std::optional<std::string> extension_;     // absent: every file of a folder
   bool trash_ = false;
+  int jobs_ = 0;  // 0: one per core
+  std::optional<std::string> filesFrom_;
+  bool nulSeparated_ = false;
   std::vector<std::string> paths_;
 };
 

@@ -1,12 +1,38 @@
 #include "cli/InputFiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <system_error>
 
+#include "core/Failure.h"
 #include "core/PathHelpers.h"
 #include "filelist/FolderScan.h"
 
 namespace gt::cli {
+
+std::vector<std::string> readPathList(const std::string& listFile, bool nulSeparated) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (listFile != "-") {
+    file.open(listFile, std::ios::binary);
+    if (!file) {
+      throw Failure("The list of files '" + listFile + "' cannot be read (" + std::strerror(errno) +
+                    ")");
+    }
+    in = &file;
+  }
+  const char separator = nulSeparated ? '\0' : '\n';
+  std::vector<std::string> paths;
+  for (std::string path; std::getline(*in, path, separator);) {
+    if (!nulSeparated && !path.empty() && path.back() == '\r') path.pop_back();
+    if (!path.empty()) paths.push_back(std::move(path));
+  }
+  if (in->bad()) throw Failure("The list of files '" + listFile + "' cannot be read to its end");
+  return paths;
+}
 
 std::string absolutePath(const std::string& path) {
   std::error_code error;

@@ -16,6 +16,13 @@ std::vector<std::string> collectInputFiles(const std::vector<std::string>& paths
                                            const std::optional<std::string>& extension,
                                            ReportSink& reports);
 
+// The paths listed in a file (or on standard input for "-"): one a line, or,
+// with nulSeparated, each ended by a NUL byte, as `find -print0` writes them
+// (for names that hold line breaks). Empty entries are left out; a line's
+// carriage return before its line feed is not part of the path. Throws
+// gt::Failure naming the list when it cannot be read.
+std::vector<std::string> readPathList(const std::string& listFile, bool nulSeparated);
+
 // The path made absolute, "." and ".." resolved by name; links are kept.
 std::string absolutePath(const std::string& path);
 

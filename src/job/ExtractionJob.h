@@ -25,6 +25,9 @@
 
 namespace gt {
 
+class FileEvents;
+struct OpenedFile;
+
 inline constexpr std::string_view kJobLocator = "in Glyphtrawl2021/08/31.Form1.PushButton7_Click ";
 
 struct JobServices {
@@ -54,18 +57,20 @@ class ExtractionJob {
  private:
   // One job's variables; fresh for every job.
   struct Run;
+  class EventShower;
 
   void runJob(const JobRequest& request);
   bool refusesToStart(ErrorTrap& trap, const JobRequest& request);
   bool askForParameter(ErrorTrap& trap, Run& run);
-  void processFile(ErrorTrap& trap, Run& run, int fileIndex);
-  bool extract(ErrorTrap& trap, Run& run, sheet::Workbook& sourceWorkbook);
-  void createResultWorkbook(ErrorTrap& trap, Run& run, int addLine, int countLine);
-  void tidy(ErrorTrap& trap, Run& run, int countLine, int tidyLine);
-  void saveSeparate(Run& run, const std::string& incompleteBecause);
+  bool beginFile(ErrorTrap& trap, const Run& run, std::size_t index, JobProgress& progress);
+  void extractSeparately(Run& run, EventShower& shower);
+  void processSeparately(const Run& run, std::size_t index, FileEvents& events);
+  void extractIntoCombined(ErrorTrap& trap, Run& run, EventShower& shower);
+  void extractOneIntoCombined(ErrorTrap& trap, Run& run, std::size_t index, OpenedFile& file);
+  bool extract(ErrorTrap& trap, const Run& run, sheet::Workbook& source, ResultWorkbook* result,
+               PassProgress& progress, ReportSink& reports);
   void saveCombined(Run& run);
-  void save(Run& run, const std::string& wantedPath);
-  void releaseWorkbook(Run& run, sheet::Workbook& workbook);
+  void commit(Run& run, sheet::PreparedFile& prepared, const std::string& wantedPath);
   void finish(ErrorTrap& trap, Run& run);
   void showMessage(const std::string& text);
 

@@ -1,5 +1,8 @@
 #include "job/JobRequest.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace gt {
 
 JobRequest JobRequest::fromWindow(const JobWindow& window, sheet::EarlierFile earlierResults) {
@@ -15,6 +18,7 @@ JobRequest JobRequest::fromWindow(const JobWindow& window, sheet::EarlierFile ea
     request.files.push_back(window.fileText(position));
   }
   request.earlierResults = earlierResults;
+  request.jobs = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
   return request;
 }
 

@@ -24,10 +24,14 @@ struct JobRequest {
   std::vector<std::string> files;
   // What becomes of an earlier result that a new one replaces.
   sheet::EarlierFile earlierResults = sheet::EarlierFile::Overwrite;
+  // How many files are worked on at once (the results and what is shown come
+  // in list order whatever the number).
+  int jobs = 1;
 
   // The options as the window shows them. Separate files unless only the
   // combined file is selected; into the folder only when it is selected,
   // since without a folder no name can be formed.
+  // The window works on as many files at once as the machine has cores.
   static JobRequest fromWindow(const JobWindow& window, sheet::EarlierFile earlierResults);
 };
 
