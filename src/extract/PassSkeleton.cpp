@@ -1,5 +1,7 @@
 #include "extract/PassSkeleton.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/Failure.h"
@@ -7,6 +9,7 @@
 #include "core/text/Utf8.h"
 #include "extract/ResultSheetNaming.h"
 #include "extract/RuleTable.h"
+#include "spreadsheet/model/CellStore.h"
 
 namespace gt {
 namespace {
@@ -120,63 +123,143 @@ std::unique_ptr<CellSteps> stepsOf(Rule rule, const RuleParameter& parameter) {
 
 }  // namespace
 
-bool runWorksheetPass(Rule rule, const RuleParameter& parameter, OutputMode mode,
-                      sheet::Workbook& source, ResultWorkbook& result, PassProgress& progress,
-                      ReportSink& reports) {
-  const std::unique_ptr<CellSteps> steps = stepsOf(rule, parameter);
-  ErrorTrap trap(reports, passLocator(ruleInfo(rule).procedureName));
-  std::string workbookName;
-  trap.step(100, [&] { workbookName = GetFileName(source.name()); });
-  trap.step(102, [&] { progress.setProgressText("Processing: " + workbookName); });
-  trap.step(104, [&] { progress.refresh(); });
+// The pass's steps, fed a workbook's worksheets and their rows in order:
+// by runWorksheetPass from a workbook held whole, or by StreamedWorksheetPass
+// as a file is read.
+class PassRun {
+ public:
+  PassRun(Rule rule, const RuleParameter& parameter, OutputMode mode, ResultWorkbook& result,
+          PassProgress& progress, ReportSink& reports)
+      : steps_(stepsOf(rule, parameter)),
+        trap_(reports, passLocator(ruleInfo(rule).procedureName)),
+        mode_(mode),
+        result_(result),
+        progress_(progress),
+        cell_(result, mode) {}
 
-  std::vector<sheet::Sheet*> worksheets;
-  if (!trap.step(106, [&] { worksheets = source.worksheets(); })) return false;
+  ErrorTrap& trap() { return trap_; }
+  bool complete() const { return complete_; }
+  void markIncomplete() { complete_ = false; }
 
-  bool complete = true;
-  PassCell cell(result, mode);
-  std::vector<std::int32_t> columns;
-  std::string caption;
-  sheet::Sheet* resultSheet = nullptr;
-  std::int32_t lastRow = 0;
-  std::int32_t lastColumn = 0;
-  for (sheet::Sheet* worksheet : worksheets) {
-    resultSheet = nullptr;
-    complete &= trap.step(108, [&] { resultSheet = &result.workbook.addSheetBefore(1); });
-    cell.setResultSheet(resultSheet);
+  void start(const std::function<std::string()>& workbookName) {
+    trap_.step(100, [&] { workbookName_ = workbookName(); });
+    trap_.step(102, [&] { progress_.setProgressText("Processing: " + workbookName_); });
+    trap_.step(104, [&] { progress_.refresh(); });
+  }
+
+  void beginWorksheet(sheet::Sheet& worksheet) {
+    sheet::Sheet* resultSheet = nullptr;
+    complete_ &= trap_.step(108, [&] { resultSheet = &result_.workbook.addSheetBefore(1); });
+    cell_.setResultSheet(resultSheet);
+    if (resultSheet != nullptr && result_.resultSheetBegins)
+      result_.resultSheetBegins(*resultSheet);
+    resultSheet_ = resultSheet;
     // A name that cannot be given leaves the sheet under its own name: the
     // result still holds it.
-    trap.step(110, [&] {
+    trap_.step(110, [&] {
       if (resultSheet == nullptr) {
         throw Failure("Object variable or With block variable not set", kObjectNotSet);
       }
-      nameResultSheet(result, *resultSheet, resultSheetName(workbookName, *worksheet, mode));
+      nameResultSheet(result_, *resultSheet, resultSheetName(workbookName_, worksheet, mode_));
     });
-    complete &= trap.step(112, [&] { lastRow = worksheet->lastRow(); });
-    complete &= trap.step(114, [&] { lastColumn = worksheet->lastColumn(); });
+    rowsVisited_ = 0;
+  }
 
-    for (std::int32_t row = 1; row <= lastRow; ++row) {
-      if (trap.test(118, [&] { return row % kCaptionRowStep == 0; })) {
-        trap.step(120, [&] {
-          caption.assign("Processing: row ");
-          caption.append(std::to_string(row));
-          caption.append(" in ");
-          caption.append(workbookName);
-          progress.setProgressText(caption);
-        });
-        trap.step(122, [&] { progress.refresh(); });
-      }
-      trap.step(124, [&] { progress.processEvents(); });
+  void endWorksheet() {
+    if (resultSheet_ != nullptr && result_.resultSheetEnds) result_.resultSheetEnds(*resultSheet_);
+    resultSheet_ = nullptr;
+  }
 
-      columnsToVisit(*worksheet, row, lastColumn, columns, trap);
-      for (std::int32_t column : columns) {
-        if (column > lastColumn) break;
-        if (!trap.test(128, [&] { return cell.readText(*worksheet, row, column); })) continue;
-        steps->run(cell, trap);
-      }
+  // The steps of each row up to row, those before it without cells.
+  void visitRowsThrough(const sheet::Sheet& worksheet, std::int32_t row, std::int32_t lastColumn) {
+    while (rowsVisited_ + 1 < row) visitRow(worksheet, ++rowsVisited_, lastColumn, false);
+    visitRow(worksheet, row, lastColumn, true);
+    rowsVisited_ = row;
+  }
+
+ private:
+  void visitRow(const sheet::Sheet& worksheet, std::int32_t row, std::int32_t lastColumn,
+                bool withCells) {
+    if (trap_.test(118, [&] { return row % kCaptionRowStep == 0; })) {
+      trap_.step(120, [&] {
+        caption_.assign("Processing: row ");
+        caption_.append(std::to_string(row));
+        caption_.append(" in ");
+        caption_.append(workbookName_);
+        progress_.setProgressText(caption_);
+      });
+      trap_.step(122, [&] { progress_.refresh(); });
+    }
+    trap_.step(124, [&] { progress_.processEvents(); });
+    if (!withCells) return;
+    columnsToVisit(worksheet, row, lastColumn, columns_, trap_);
+    for (std::int32_t column : columns_) {
+      if (column > lastColumn) break;
+      if (!trap_.test(128, [&] { return cell_.readText(worksheet, row, column); })) continue;
+      steps_->run(cell_, trap_);
     }
   }
-  return complete;
+
+  std::unique_ptr<CellSteps> steps_;
+  ErrorTrap trap_;
+  OutputMode mode_;
+  ResultWorkbook& result_;
+  PassProgress& progress_;
+  PassCell cell_;
+  bool complete_ = true;
+  std::string workbookName_;
+  std::string caption_;
+  std::vector<std::int32_t> columns_;
+  sheet::Sheet* resultSheet_ = nullptr;
+  std::int32_t rowsVisited_ = 0;
+};
+
+bool runWorksheetPass(Rule rule, const RuleParameter& parameter, OutputMode mode,
+                      sheet::Workbook& source, ResultWorkbook& result, PassProgress& progress,
+                      ReportSink& reports) {
+  PassRun run(rule, parameter, mode, result, progress, reports);
+  ErrorTrap& trap = run.trap();
+  run.start([&] { return GetFileName(source.name()); });
+  std::vector<sheet::Sheet*> worksheets;
+  if (!trap.step(106, [&] { worksheets = source.worksheets(); })) return false;
+  for (sheet::Sheet* worksheet : worksheets) {
+    run.beginWorksheet(*worksheet);
+    std::int32_t lastRow = 0;
+    std::int32_t lastColumn = 0;
+    if (!trap.step(112, [&] { lastRow = worksheet->lastRow(); })) run.markIncomplete();
+    if (!trap.step(114, [&] { lastColumn = worksheet->lastColumn(); })) run.markIncomplete();
+    for (std::int32_t row = 1; row <= lastRow; ++row) {
+      run.visitRowsThrough(*worksheet, row, lastColumn);
+    }
+    run.endWorksheet();
+  }
+  return run.complete();
+}
+
+StreamedWorksheetPass::StreamedWorksheetPass(Rule rule, const RuleParameter& parameter,
+                                             OutputMode mode, const std::string& fileName,
+                                             ResultWorkbook& result, PassProgress& progress,
+                                             ReportSink& reports)
+    : run_(std::make_unique<PassRun>(rule, parameter, mode, result, progress, reports)) {
+  run_->start([&] { return GetFileName(fileName); });
+}
+
+StreamedWorksheetPass::~StreamedWorksheetPass() = default;
+
+void StreamedWorksheetPass::worksheetBegins(sheet::Sheet& sheet) {
+  run_->beginWorksheet(sheet);
+}
+
+void StreamedWorksheetPass::rowRead(sheet::Sheet& sheet, std::int32_t row) {
+  run_->visitRowsThrough(sheet, row, sheet::kMaxColumns);
+}
+
+void StreamedWorksheetPass::worksheetEnds(sheet::Sheet&) {
+  run_->endWorksheet();
+}
+
+bool StreamedWorksheetPass::complete() const {
+  return run_->complete();
 }
 
 }  // namespace gt

@@ -9,6 +9,8 @@
 // writes into the source workbook, never saves or closes a workbook.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ namespace gt {
 struct ResultWorkbook {
   sheet::Workbook& workbook;
   std::vector<sheet::Sheet*> createdBlankSheets;
+  // Told of each result sheet the pass adds, and when the pass is done with
+  // it (a result written while it is filled sends its rows on then).
+  std::function<void(sheet::Sheet&)> resultSheetBegins;
+  std::function<void(sheet::Sheet&)> resultSheetEnds;
 };
 
 // The blank sheets a workbook holds right now, taken as its created blank
@@ -45,5 +51,30 @@ struct RuleParameter {
 bool runWorksheetPass(Rule rule, const RuleParameter& parameter, OutputMode mode,
                       sheet::Workbook& source, ResultWorkbook& result, PassProgress& progress,
                       ReportSink& reports);
+
+class PassRun;
+
+// The same pass fed by a file being read (Application::openStreaming): each
+// worksheet's rows as they are read, so neither the source nor, with a
+// result written while it is filled, the result is ever held whole. The steps,
+// captions and reports are those of runWorksheetPass; rows are visited up to
+// the last that holds a cell.
+class StreamedWorksheetPass : public sheet::WorksheetListener {
+ public:
+  StreamedWorksheetPass(Rule rule, const RuleParameter& parameter, OutputMode mode,
+                        const std::string& fileName, ResultWorkbook& result, PassProgress& progress,
+                        ReportSink& reports);
+  ~StreamedWorksheetPass() override;
+
+  void worksheetBegins(sheet::Sheet& sheet) override;
+  void rowRead(sheet::Sheet& sheet, std::int32_t row) override;
+  void worksheetEnds(sheet::Sheet& sheet) override;
+
+  // False when a worksheet could not get its result sheet.
+  bool complete() const;
+
+ private:
+  std::unique_ptr<PassRun> run_;
+};
 
 }  // namespace gt

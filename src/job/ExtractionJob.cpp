@@ -19,6 +19,7 @@
 #include "job/OrderedWorkers.h"
 #include "job/OutputNames.h"
 #include "job/RuleParameter.h"
+#include "spreadsheet/model/CellStore.h"
 
 namespace gt {
 namespace {
@@ -78,6 +79,8 @@ bool holdsOneSheetOnly(const std::string& extension) {
   return extension == "csv" || extension == "txt";
 }
 
+}  // namespace
+
 // A result workbook being filled: the workbook and the sheet counts that its
 // clean-up compares.
 struct ResultInProgress {
@@ -90,6 +93,8 @@ struct ResultInProgress {
     return *workbook;
   }
 };
+
+namespace {
 
 void releaseQuietly(sheet::Application* application, sheet::Workbook& workbook) {
   try {
@@ -418,6 +423,10 @@ void ExtractionJob::processSeparately(const Run& run, std::size_t index, FileEve
   ResultInProgress result;
   createResultWorkbook(trap, application.get(), result, 182, 184);
   trap.step(186, [&] { recorder.processEvents(); });
+  if (streamSeparately(trap, run, file, outputFolder, application.get(), result, recorder)) {
+    recorder.finished();
+    return;
+  }
 
   // A file that does not open is reported and skipped: no other workbook
   // stands in for it, and its earlier result stays as it was.
@@ -451,6 +460,62 @@ void ExtractionJob::processSeparately(const Run& run, std::size_t index, FileEve
     recorder.resultReady(wanted, result.get().workbook.prepareSave(wanted));
   });
   recorder.finished();
+}
+
+// A file whose result can be written while it is filled is read row by row,
+// each row through the rule and on into the result file, so a sheet of any
+// size takes the memory of a few rows. False when the file is to be read
+// whole instead: the result's format cannot be written so, or the file gives
+// its rows out of order (the rows read so far are let go and nothing of
+// them is saved).
+bool ExtractionJob::streamSeparately(ErrorTrap& trap, const Run& run, const std::string& file,
+                                     const std::string& outputFolder,
+                                     sheet::Application* application, ResultInProgress& result,
+                                     FileEventRecorder& recorder) {
+  const std::string extension = fileNameExtension(file);
+  if (!run.rule || extension.empty() || application == nullptr || !result.workbook) return false;
+  const std::string wanted = separateOutputPath(outputFolder, file, extension);
+  std::unique_ptr<sheet::ResultStream> stream;
+  try {
+    stream = application->streamResult(wanted);
+  } catch (const std::exception&) {
+    return false;  // the save, read whole, reports it
+  }
+  if (!stream) return false;
+
+  ResultWorkbook& target = *result.workbook;
+  target.resultSheetBegins = [&](sheet::Sheet& sheet) { stream->sheetBegins(sheet); };
+  target.resultSheetEnds = [&](sheet::Sheet& sheet) { stream->sheetEnds(sheet); };
+  StreamedWorksheetPass pass(*run.rule, run.parameter, OutputMode::SeparateFiles, file, target,
+                             recorder.forPass(), recorder);
+  sheet::Workbook* source = nullptr;
+  bool outOfOrder = false;
+  const bool opened = trap.step(endsWithXlt(file) ? 190 : 192, [&] {
+    try {
+      source = &application->openStreaming(file, pass);
+    } catch (const sheet::RowsOutOfOrder&) {
+      outOfOrder = true;
+    }
+  });
+  target.resultSheetBegins = nullptr;
+  target.resultSheetEnds = nullptr;
+  if (outOfOrder) {
+    releaseQuietly(application, target.workbook);
+    result.workbook.emplace(asResultWorkbook(application->add()));
+    return false;
+  }
+  if (!opened || source == nullptr) return true;
+  releaseQuietly(application, *source);
+  tidy(trap, result, 256, 258);
+  trap.step(264, [&] {
+    if (!pass.complete()) {
+      throw Failure("The result was not saved, since " + GetFileName(file) +
+                    " could not be extracted completely; an earlier " + GetFileName(wanted) +
+                    " is left as it was.");
+    }
+    recorder.resultReady(wanted, stream->finish(result.get().workbook));
+  });
+  return true;
 }
 
 // The combined file: worker threads open the listed files ahead; this thread

@@ -26,7 +26,9 @@
 namespace gt {
 
 class FileEvents;
+class FileEventRecorder;
 struct OpenedFile;
+struct ResultInProgress;
 
 inline constexpr std::string_view kJobLocator = "in Glyphtrawl2021/08/31.Form1.PushButton7_Click ";
 
@@ -65,6 +67,9 @@ class ExtractionJob {
   bool beginFile(ErrorTrap& trap, const Run& run, std::size_t index, JobProgress& progress);
   void extractSeparately(Run& run, EventShower& shower);
   void processSeparately(const Run& run, std::size_t index, FileEvents& events);
+  bool streamSeparately(ErrorTrap& trap, const Run& run, const std::string& file,
+                        const std::string& outputFolder, sheet::Application* application,
+                        ResultInProgress& result, FileEventRecorder& recorder);
   void extractIntoCombined(ErrorTrap& trap, Run& run, EventShower& shower);
   void extractOneIntoCombined(ErrorTrap& trap, Run& run, std::size_t index, OpenedFile& file);
   bool extract(ErrorTrap& trap, const Run& run, sheet::Workbook& source, ResultWorkbook* result,

@@ -44,6 +44,16 @@ Workbook& Application::open(const std::string& path, bool /*editable*/) {
   return adopt(std::move(book));
 }
 
+Workbook& Application::openStreaming(const std::string& path, WorksheetListener& listener) {
+  std::unique_ptr<Workbook> book;
+  runWhilePumping(*eventPump_, [&] { book = files_->openStreaming(path, listener); });
+  return adopt(std::move(book));
+}
+
+std::unique_ptr<ResultStream> Application::streamResult(const std::string& path) const {
+  return files_->streamResult(path);
+}
+
 Workbook& Application::add() {
   auto book = EngineInternals::makeWorkbook("Book" + std::to_string(nextBookNumber_++), "");
   EngineInternals::appendSheet(*book, "Sheet1", true);

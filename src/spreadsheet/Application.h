@@ -26,6 +26,12 @@ class Application {
 
   // Opens a workbook file by its content; it becomes the last workbook.
   Workbook& open(const std::string& path, bool editable = false);
+  // Opens it telling listener of each worksheet's rows as they are read,
+  // which the workbook then does not keep (see WorksheetListener).
+  Workbook& openStreaming(const std::string& path, WorksheetListener& listener);
+  // A result to be written for path while it is filled; nothing when the
+  // extension's format cannot be written so.
+  std::unique_ptr<ResultStream> streamResult(const std::string& path) const;
   // A new workbook with one blank sheet "Sheet1"; it becomes the last workbook.
   Workbook& add();
   int workbookCount() const;

@@ -33,7 +33,7 @@ class DecliningFormat : public WorkbookFormat {
 class FallbackFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override { return !file.unsupportedReason().empty(); }
-  void read(const FileProbe& file, WorkbookBuilder& builder) const override {
+  void read(const FileProbe& file, WorkbookSink& builder) const override {
     builder.beginSheet("Fallback", true);
     ReadCell cell;
     cell.row = 1;

@@ -97,16 +97,76 @@ const WorkbookFormat* FormatRegistry::readerOf(FileProbe& file) const {
   return nullptr;
 }
 
-std::unique_ptr<Workbook> FormatRegistry::open(const std::string& path) const {
+namespace {
+
+// Fills a workbook as WorkbookBuilder does, but hands each worksheet's rows
+// to a listener as they are complete instead of keeping them.
+class StreamingBuilder : public WorkbookSink {
+ public:
+  StreamingBuilder(Workbook& book, const std::string& fileName, WorksheetListener& listener)
+      : book_(book), builder_(book, fileName), listener_(listener) {}
+
+  void setDate1904(bool date1904) override { builder_.setDate1904(date1904); }
+  void setTextForm(const TextForm& form) override { builder_.setTextForm(form); }
+  int defineFormat(std::string_view code) override { return builder_.defineFormat(code); }
+  void beginSheet(std::string_view name, bool isWorksheet) override {
+    endSheet();
+    builder_.beginSheet(name, isWorksheet);
+    Sheet& sheet = book_.sheet(book_.sheetCount());
+    if (!sheet.isWorksheet()) return;
+    sheet_ = &sheet;
+    listener_.worksheetBegins(sheet);
+    EngineInternals::cells(sheet).streamRows(
+        [this](const CellStore::Row& row) { listener_.rowRead(*sheet_, row.number); });
+  }
+  void cell(const ReadCell& cell) override { builder_.cell(cell); }
+  void endSheet() override {
+    builder_.endSheet();
+    if (sheet_ == nullptr) return;
+    EngineInternals::cells(*sheet_).flushRows();
+    listener_.worksheetEnds(*sheet_);
+    sheet_ = nullptr;
+  }
+  void finish() {
+    endSheet();
+    builder_.finish();
+  }
+
+ private:
+  Workbook& book_;
+  WorkbookBuilder builder_;
+  WorksheetListener& listener_;
+  Sheet* sheet_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Workbook> FormatRegistry::read(const std::string& path,
+                                               WorksheetListener* listener) const {
   FileProbe file(path, readHead(path, fileNameOf(path)));
   const WorkbookFormat* format = readerOf(file);
   if (format == nullptr) failUnread(file);
   auto book = EngineInternals::makeWorkbook(file.fileName(), path);
-  WorkbookBuilder builder(*book, file.fileName());
-  format->read(file, builder);
-  builder.finish();
+  if (listener != nullptr) {
+    StreamingBuilder builder(*book, file.fileName(), *listener);
+    format->read(file, builder);
+    builder.finish();
+  } else {
+    WorkbookBuilder builder(*book, file.fileName());
+    format->read(file, builder);
+    builder.finish();
+  }
   EngineInternals::setFormatExtension(*book, std::string(format->extensionRead(file)));
   return book;
+}
+
+std::unique_ptr<Workbook> FormatRegistry::open(const std::string& path) const {
+  return read(path, nullptr);
+}
+
+std::unique_ptr<Workbook> FormatRegistry::openStreaming(const std::string& path,
+                                                        WorksheetListener& listener) const {
+  return read(path, &listener);
 }
 
 namespace {
@@ -125,6 +185,42 @@ class PreparedTempFile : public PreparedFile {
 };
 
 }  // namespace
+
+namespace {
+
+// A result written while it is filled, into a temporary file beside its
+// target that is handed over finished.
+class StreamIntoTempFile : public ResultStream {
+ public:
+  StreamIntoTempFile(std::unique_ptr<PreparedTempFile> file, std::unique_ptr<ResultStream> stream)
+      : file_(std::move(file)), stream_(std::move(stream)) {}
+  void sheetBegins(Sheet& sheet) override { stream_->sheetBegins(sheet); }
+  void sheetEnds(Sheet& sheet) override { stream_->sheetEnds(sheet); }
+  std::unique_ptr<PreparedFile> finish(const Workbook& book) override {
+    stream_->finish(book);
+    return std::move(file_);
+  }
+
+ private:
+  std::unique_ptr<PreparedTempFile> file_;
+  std::unique_ptr<ResultStream> stream_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultStream> FormatRegistry::streamResult(const std::string& path) const {
+  const std::string fileName = fileNameOf(path);
+  const std::string extension = lowerExtension(fileName);
+  const std::string prefix = "Cannot save '" + fileName + "': ";
+  for (const auto& format : formats_) {
+    if (!format->writes(extension)) continue;
+    auto file = std::make_unique<PreparedTempFile>(path, prefix);
+    std::unique_ptr<ResultStream> stream = format->streamInto(file->path(), extension, prefix);
+    if (!stream) return nullptr;
+    return std::make_unique<StreamIntoTempFile>(std::move(file), std::move(stream));
+  }
+  return nullptr;
+}
 
 std::unique_ptr<PreparedFile> FormatRegistry::prepare(const Workbook& book,
                                                       const std::string& path) const {

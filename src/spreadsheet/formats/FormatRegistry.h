@@ -25,11 +25,16 @@ class FormatRegistry : public WorkbookFiles {
   std::unique_ptr<Workbook> open(const std::string& path) const override;
   std::unique_ptr<PreparedFile> prepare(const Workbook& book,
                                         const std::string& path) const override;
+  std::unique_ptr<Workbook> openStreaming(const std::string& path,
+                                          WorksheetListener& listener) const override;
+  std::unique_ptr<ResultStream> streamResult(const std::string& path) const override;
 
  private:
   // The first format that reads the file; the formats that decline it as
   // unsupported leave their reason in it on the way.
   const WorkbookFormat* readerOf(FileProbe& file) const;
+  // Reads the file, keeping its cells, or handing them to listener.
+  std::unique_ptr<Workbook> read(const std::string& path, WorksheetListener* listener) const;
 
   std::vector<std::unique_ptr<WorkbookFormat>> formats_;
 };

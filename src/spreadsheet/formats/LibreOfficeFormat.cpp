@@ -9,7 +9,7 @@
 namespace gt::sheet {
 namespace {
 
-void readConverted(const std::string& path, const std::string& fileName, WorkbookBuilder& builder) {
+void readConverted(const std::string& path, const std::string& fileName, WorkbookSink& builder) {
   TempFolder scratch;
   const std::string converted = convertWithLibreOffice(path, "xlsx", scratch.path());
   ZipArchive archive(converted, fileName);
@@ -33,7 +33,7 @@ bool LibreOfficeFormat::reads(const FileProbe& file) const {
   return isXlsb(file) || !file.unsupportedReason().empty();
 }
 
-void LibreOfficeFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
+void LibreOfficeFormat::read(const FileProbe& file, WorkbookSink& builder) const {
   readConverted(file.path(), file.fileName(), builder);
 }
 

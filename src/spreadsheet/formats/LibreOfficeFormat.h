@@ -12,7 +12,7 @@ namespace gt::sheet {
 class LibreOfficeFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override;
-  void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  void read(const FileProbe& file, WorkbookSink& builder) const override;
   std::string_view extensionRead(const FileProbe& file) const override;
 };
 

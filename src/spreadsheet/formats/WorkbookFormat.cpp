@@ -32,7 +32,7 @@ const ZipArchive& FileProbe::zip() const {
   return *zip_;
 }
 
-void WorkbookFormat::read(const FileProbe& file, WorkbookBuilder&) const {
+void WorkbookFormat::read(const FileProbe& file, WorkbookSink&) const {
   throw Failure("Cannot open '" + file.fileName() + "': the format is not read here");
 }
 

@@ -12,6 +12,7 @@
 #include "spreadsheet/io/ZipArchive.h"
 #include "spreadsheet/model/Workbook.h"
 #include "spreadsheet/model/WorkbookBuilder.h"
+#include "spreadsheet/model/WorkbookFiles.h"
 
 namespace gt::sheet {
 
@@ -90,7 +91,7 @@ class WorkbookFormat {
   virtual Recognition recognise(const FileProbe& file) const {
     return reads(file) ? Recognition::reads() : Recognition::foreign();
   }
-  virtual void read(const FileProbe& file, WorkbookBuilder& builder) const;
+  virtual void read(const FileProbe& file, WorkbookSink& builder) const;
 
   virtual bool writes(std::string_view /*extension*/) const { return false; }
   // The extension of what it read ("xlsx" for any OOXML workbook), which a
@@ -103,6 +104,13 @@ class WorkbookFormat {
   // failures begin with failurePrefix.
   virtual void write(const Workbook& book, const std::string& file, std::string_view extension,
                      const std::string& failurePrefix) const;
+  // Writes into file while the workbook is filled (see ResultStream); nothing
+  // when this format cannot.
+  virtual std::unique_ptr<ResultStream> streamInto(const std::string& /*file*/,
+                                                   std::string_view /*extension*/,
+                                                   const std::string& /*failurePrefix*/) const {
+    return nullptr;
+  }
 };
 
 }  // namespace gt::sheet

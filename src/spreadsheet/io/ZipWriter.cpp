@@ -73,9 +73,17 @@ ZipWriter::ZipWriter(const std::string& path, std::string failurePrefix, uint64_
     failWithErrno("the file cannot be created");
   }
   streamReady_ = true;
+  packer_ = std::thread([this] { runPacker(); });
 }
 
 ZipWriter::~ZipWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    work_.clear();
+  }
+  changed_.notify_all();
+  packer_.join();
   if (streamReady_) deflateEnd(&stream_);
   // Only an unfinished file is still open here; its owner removes it.
   if (file_ != nullptr) std::fclose(file_);
@@ -97,12 +105,92 @@ void ZipWriter::emit(const void* bytes, std::size_t count) {
   written_ += count;
 }
 
+namespace {
+
+// How far the packing thread may fall behind, in pieces of sheet XML.
+constexpr std::size_t kPiecesAhead = 8;
+
+}  // namespace
+
+void ZipWriter::runPacker() {
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+      if (work_.empty()) return;
+      work = std::move(work_.front());
+      work_.pop_front();
+      busy_ = true;
+    }
+    // After a failure the rest is not done: the file is unfinished anyway.
+    if (!failure_) {
+      try {
+        work();
+      } catch (...) {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+      }
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      busy_ = false;
+    }
+    changed_.notify_all();
+  }
+}
+
+void ZipWriter::throwIfFailed() {
+  const std::lock_guard lock(mutex_);
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+void ZipWriter::post(std::function<void()> work) {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return failure_ || work_.size() < kPiecesAhead; });
+    if (failure_) std::rethrow_exception(failure_);
+    work_.push_back(std::move(work));
+  }
+  changed_.notify_all();
+}
+
+void ZipWriter::drain() {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return work_.empty() && !busy_; });
+  }
+  throwIfFailed();
+}
+
 void ZipWriter::beginEntry(std::string_view name) {
   if (entryOpen_) throw std::logic_error("a zip entry began inside another");
   if (name.empty() || name.size() > std::numeric_limits<uint16_t>::max())
     fail("the entry name '" + std::string(name.substr(0, 64)) + "' cannot be stored");
-  entries_.push_back(Entry{std::string(name), written_, 0, 0, 0});
   entryOpen_ = true;
+  post([this, copy = std::string(name)] { doBeginEntry(copy); });
+}
+
+void ZipWriter::write(std::string_view bytes) {
+  if (!entryOpen_) throw std::logic_error("zip bytes written outside any entry");
+  if (bytes.empty()) return;
+  post([this, copy = std::string(bytes)] { doWrite(copy); });
+}
+
+void ZipWriter::endEntry() {
+  if (!entryOpen_) throw std::logic_error("a zip entry ended that had not begun");
+  entryOpen_ = false;
+  post([this] { doEndEntry(); });
+}
+
+void ZipWriter::finish() {
+  if (entryOpen_) throw std::logic_error("a zip file finished inside an entry");
+  post([this] { doFinish(); });
+  drain();
+}
+
+void ZipWriter::doBeginEntry(const std::string& name) {
+  entries_.push_back(Entry{name, written_, 0, 0, 0});
   if (deflateReset(&stream_) != Z_OK) fail("the packing cannot restart");
   const uint16_t flags = isAscii(name) ? kFlagDataDescriptor : kFlagDataDescriptor | kFlagUtf8Name;
   record_.clear();
@@ -141,8 +229,7 @@ void ZipWriter::deflateInput(std::string_view bytes, int flush) {
   }
 }
 
-void ZipWriter::write(std::string_view bytes) {
-  if (!entryOpen_) throw std::logic_error("zip bytes written outside any entry");
+void ZipWriter::doWrite(std::string_view bytes) {
   Entry& entry = entries_.back();
   // zlib counts in 32 bits: larger pieces go in parts.
   constexpr std::size_t kPiece = std::size_t{1} << 30;
@@ -161,10 +248,8 @@ bool ZipWriter::needsZip64(const Entry& entry) const {
          entry.offset > classicLimit_;
 }
 
-void ZipWriter::endEntry() {
-  if (!entryOpen_) throw std::logic_error("a zip entry ended that had not begun");
+void ZipWriter::doEndEntry() {
   deflateInput({}, Z_FINISH);
-  entryOpen_ = false;
   const Entry& entry = entries_.back();
   record_.clear();
   put32(record_, kDataDescriptor);
@@ -253,8 +338,7 @@ void ZipWriter::writeEndOfDirectory(uint64_t directoryOffset, uint64_t directory
   emit(record_.data(), record_.size());
 }
 
-void ZipWriter::finish() {
-  if (entryOpen_) throw std::logic_error("a zip file finished inside an entry");
+void ZipWriter::doFinish() {
   const uint64_t directoryOffset = written_;
   for (const Entry& entry : entries_) writeCentralEntry(entry);
   writeEndOfDirectory(directoryOffset, written_ - directoryOffset);

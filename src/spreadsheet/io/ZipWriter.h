@@ -3,17 +3,25 @@
 // A zip file written front to back in one pass, for packages whose parts are
 // made while they are written. Each entry is packed with deflate at zlib's
 // fastest level; its checksum and sizes follow its packed bytes (a data
-// descriptor), so nothing is known or held ahead. Every write is checked:
-// any failure throws gt::Failure whose description begins with the failure
-// prefix and names the reason, and the file is then unfinished (its owner
-// removes it).
+// descriptor), so nothing is known or held ahead. The packing and writing run
+// on a thread of their own, a few pieces behind the caller, so that making
+// the parts and packing them take two cores. Every write is checked: any
+// failure throws gt::Failure whose description begins with the failure prefix
+// and names the reason (from the next call, or from finish at the latest),
+// and the file is then unfinished (its owner removes it).
 
 #include <zlib.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace gt::sheet {
@@ -34,7 +42,7 @@ class ZipWriter {
 
   // Starts the next entry; the one before must have ended.
   void beginEntry(std::string_view name);
-  // Packs bytes into the current entry.
+  // Packs bytes into the current entry (a copy: the caller may reuse them).
   void write(std::string_view bytes);
   void endEntry();
   // Writes the central directory and closes the file, which must then hold
@@ -42,6 +50,19 @@ class ZipWriter {
   void finish();
 
  private:
+  // Hands work to the packing thread, waiting while it is this many pieces
+  // behind; throws the failure it met, if any.
+  void post(std::function<void()> work);
+  // Waits until the packing thread has done everything handed to it.
+  void drain();
+  void runPacker();
+  void throwIfFailed();
+
+  void doBeginEntry(const std::string& name);
+  void doWrite(std::string_view bytes);
+  void doEndEntry();
+  void doFinish();
+
   struct Entry {
     std::string name;
     uint64_t offset = 0;
@@ -69,6 +90,14 @@ class ZipWriter {
   std::vector<Entry> entries_;
   std::string record_;
   uint64_t written_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::function<void()>> work_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::thread packer_;
 };
 
 }  // namespace gt::sheet

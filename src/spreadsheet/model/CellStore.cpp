@@ -41,7 +41,36 @@ const CellRecord* CellStore::find(int32_t row, int32_t column) const {
   return &*at;
 }
 
+void CellStore::streamRows(RowConsumer consumer) {
+  consumer_ = std::move(consumer);
+}
+
+void CellStore::checkStreamOrder(int32_t row) const {
+  if (consumer_ && row <= lastFlushedRow_) throw RowsOutOfOrder();
+}
+
+void CellStore::flushRowsBefore(int32_t row) {
+  if (!consumer_) return;
+  std::size_t done = 0;
+  while (done < rows_.size() && rows_[done].number < row) {
+    consumer_(rows_[done]);
+    lastFlushedRow_ = rows_[done].number;
+    ++done;
+  }
+  if (done == 0) return;
+  rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(done));
+  rowHint_ = 0;
+  // The texts of the rows let go go too, once no row is left to use them.
+  if (rows_.empty()) strings_.clear();
+}
+
+void CellStore::flushRows() {
+  flushRowsBefore(kMaxRows + 1);
+}
+
 CellRecord& CellStore::findOrAdd(int32_t row, int32_t column) {
+  checkStreamOrder(row);
+  flushRowsBefore(row);
   std::size_t at = rowPosition(row);
   if (at == rows_.size() || rows_[at].number != row) {
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{row, {}});
@@ -77,8 +106,11 @@ void CellStore::remove(int32_t row, int32_t column) {
 
 void CellStore::appendRow(int32_t row, std::span<const CellRecord> cells) {
   if (cells.empty()) return;
+  checkStreamOrder(row);
   rows_.push_back(Row{row, std::vector<CellRecord>(cells.begin(), cells.end())});
   noteColumn(cells.back().column + 1);
+  // A row added whole is complete.
+  flushRowsBefore(row + 1);
 }
 
 void CellStore::noteColumn(int32_t column) {

@@ -4,7 +4,9 @@
 // records; texts live in the sheet's string arena.
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,12 @@ struct CellRecord {
 };
 static_assert(sizeof(CellRecord) == 16, "a cell record stays small");
 
+// A cell arrived for a row that a streaming store has already handed on.
+class RowsOutOfOrder : public std::runtime_error {
+ public:
+  RowsOutOfOrder() : std::runtime_error("the rows of a sheet come out of order") {}
+};
+
 class CellStore {
  public:
   struct Row {
@@ -57,12 +65,25 @@ class CellStore {
   StringArena& strings() { return strings_; }
   const StringArena& strings() const { return strings_; }
 
+  // Streaming: from now on the store holds only the rows not yet complete.
+  // A row is complete when it was added whole (appendRow) or when a cell of a
+  // later row arrives; it is then handed to consumer (and can be found while
+  // it is) and let go. A cell for a row already let go throws RowsOutOfOrder.
+  using RowConsumer = std::function<void(const Row&)>;
+  void streamRows(RowConsumer consumer);
+  // Hands on every row still held.
+  void flushRows();
+
  private:
+  void flushRowsBefore(int32_t row);
+  void checkStreamOrder(int32_t row) const;
   std::size_t rowPosition(int32_t row) const;
   void noteColumn(int32_t column);
 
   std::vector<Row> rows_;
   StringArena strings_;
+  RowConsumer consumer_;
+  int32_t lastFlushedRow_ = 0;
   mutable std::size_t rowHint_ = 0;
   mutable int32_t lastColumn_ = 0;
   mutable bool lastColumnKnown_ = true;

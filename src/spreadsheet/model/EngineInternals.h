@@ -33,6 +33,7 @@ struct EngineInternals {
   static FormatTable& formats(Workbook& book) { return *book.formats_; }
   static const FormatTable& formats(const Workbook& book) { return *book.formats_; }
   static CellStore& cells(Sheet& sheet) { return *sheet.cells_; }
+  static const Workbook& book(const Sheet& sheet) { return *sheet.book_; }
   static const CellStore& cells(const Sheet& sheet) { return *sheet.cells_; }
   static void setLocation(Workbook& book, std::string name, std::string path) {
     book.name_ = std::move(name);

@@ -42,6 +42,13 @@ TextRef StringArena::add(std::string_view first, std::string_view second) {
   return ref;
 }
 
+void StringArena::clear() {
+  if (blocks_.empty()) return;
+  blocks_.resize(1);
+  blocks_.front().used = 0;
+  bytesHeld_ = blocks_.front().capacity;
+}
+
 std::string_view StringArena::get(TextRef ref) const {
   const char* at = blocks_[ref.block].data.get() + ref.offset;
   uint32_t length = 0;

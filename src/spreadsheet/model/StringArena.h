@@ -24,6 +24,9 @@ class StringArena {
   TextRef add(std::string_view first, std::string_view second);
   std::string_view get(TextRef ref) const;
   std::size_t bytesHeld() const { return bytesHeld_; }
+  // Lets go of every text at once (none may be used afterwards); the first
+  // block is kept for the texts that follow.
+  void clear();
 
  private:
   char* reserve(std::size_t size, TextRef& ref);

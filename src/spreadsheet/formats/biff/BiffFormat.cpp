@@ -113,7 +113,7 @@ Recognition BiffFormat::recognise(const FileProbe& file) const {
   return Recognition::foreign();
 }
 
-void BiffFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
+void BiffFormat::read(const FileProbe& file, WorkbookSink& builder) const {
   const BiffLimits limits;
   BiffStreamSource source{file.fileName(), BiffVersion::Biff8, stemOf(file.fileName())};
   std::string bytes;

@@ -13,7 +13,7 @@ namespace gt::sheet {
 class BiffFormat : public WorkbookFormat {
  public:
   Recognition recognise(const FileProbe& file) const override;
-  void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  void read(const FileProbe& file, WorkbookSink& builder) const override;
 };
 
 }  // namespace gt::sheet

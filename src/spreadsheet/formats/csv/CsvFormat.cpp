@@ -14,7 +14,7 @@ bool CsvFormat::reads(const FileProbe& file) const {
   return textName && (file.container() == Container::Text || file.container() == Container::Empty);
 }
 
-void CsvFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
+void CsvFormat::read(const FileProbe& file, WorkbookSink& builder) const {
   readCsv(file.path(), file.fileName(), makeSheetName(baseName(file.fileName()), "Sheet1"),
           builder);
 }

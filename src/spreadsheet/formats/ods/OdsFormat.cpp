@@ -9,7 +9,7 @@ bool OdsFormat::reads(const FileProbe& file) const {
   return file.container() == Container::Zip && readMimeType(file.zip()).starts_with(kOdsMimeType);
 }
 
-void OdsFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
+void OdsFormat::read(const FileProbe& file, WorkbookSink& builder) const {
   readOds(file.zip(), builder);
 }
 

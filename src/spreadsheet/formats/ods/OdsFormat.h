@@ -10,7 +10,7 @@ namespace gt::sheet {
 class OdsFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override;
-  void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  void read(const FileProbe& file, WorkbookSink& builder) const override;
   std::string_view extensionRead(const FileProbe&) const override { return "ods"; }
   bool writes(std::string_view extension) const override;
   void write(const Workbook& book, const std::string& file, std::string_view extension,

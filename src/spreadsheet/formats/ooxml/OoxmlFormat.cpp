@@ -13,7 +13,7 @@ bool OoxmlFormat::reads(const FileProbe& file) const {
   return workbookPart && !workbookPart->ends_with(".bin");
 }
 
-void OoxmlFormat::read(const FileProbe& file, WorkbookBuilder& builder) const {
+void OoxmlFormat::read(const FileProbe& file, WorkbookSink& builder) const {
   readOoxml(file.zip(), *findWorkbookPart(file.zip()), builder);
 }
 
@@ -28,6 +28,12 @@ std::string_view OoxmlFormat::extensionRead(const FileProbe&) const {
 void OoxmlFormat::write(const Workbook& book, const std::string& file, std::string_view extension,
                         const std::string& failurePrefix) const {
   writeXlsx(book, file, extension, failurePrefix);
+}
+
+std::unique_ptr<ResultStream> OoxmlFormat::streamInto(const std::string& file,
+                                                      std::string_view extension,
+                                                      const std::string& failurePrefix) const {
+  return streamXlsx(file, extension, failurePrefix);
 }
 
 }  // namespace gt::sheet

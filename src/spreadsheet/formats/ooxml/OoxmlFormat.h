@@ -10,11 +10,13 @@ namespace gt::sheet {
 class OoxmlFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override;
-  void read(const FileProbe& file, WorkbookBuilder& builder) const override;
+  void read(const FileProbe& file, WorkbookSink& builder) const override;
   std::string_view extensionRead(const FileProbe& file) const override;
   bool writes(std::string_view extension) const override;
   void write(const Workbook& book, const std::string& file, std::string_view extension,
              const std::string& failurePrefix) const override;
+  std::unique_ptr<ResultStream> streamInto(const std::string& file, std::string_view extension,
+                                           const std::string& failurePrefix) const override;
 };
 
 }  // namespace gt::sheet

@@ -92,7 +92,7 @@ std::string packageRelationshipsXml() {
   return out;
 }
 
-std::string workbookXml(const std::vector<std::string>& sheetNames, bool date1904) {
+std::string workbookXml(const std::vector<SheetTab>& tabs, bool date1904) {
   std::string out(kDeclaration);
   out += "<workbook xmlns=\"";
   out += kMainNamespace;
@@ -101,10 +101,10 @@ std::string workbookXml(const std::vector<std::string>& sheetNames, bool date190
   out += "\">";
   out += date1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>";
   out += "<bookViews><workbookView/></bookViews><sheets>";
-  for (std::size_t i = 0; i < sheetNames.size(); ++i) {
-    const std::string number = std::to_string(i + 1);
+  for (const SheetTab& tab : tabs) {
+    const std::string number = std::to_string(tab.part);
     out += "<sheet name=\"";
-    appendXmlAttribute(out, sheetNames[i]);
+    appendXmlAttribute(out, tab.name);
     out += "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
   }
   out += "</sheets></workbook>";

@@ -19,7 +19,14 @@ std::string worksheetPartName(std::size_t position);
 
 std::string contentTypesXml(std::string_view workbookType, std::size_t sheetCount);
 std::string packageRelationshipsXml();
-std::string workbookXml(const std::vector<std::string>& sheetNames, bool date1904);
+// A tab of the workbook: its name and the number of the worksheet part that
+// holds it (1 for xl/worksheets/sheet1.xml).
+struct SheetTab {
+  std::string name;
+  std::size_t part = 0;
+};
+
+std::string workbookXml(const std::vector<SheetTab>& tabs, bool date1904);
 std::string workbookRelationshipsXml(std::size_t sheetCount);
 
 // A number format code of the workbook's own, with the id cells' styles name.

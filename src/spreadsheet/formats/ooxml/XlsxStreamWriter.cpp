@@ -103,7 +103,20 @@ void XlsxStreamWriter::beginSheet(std::string_view name, std::optional<UsedRange
     if (sameSheetName(earlier, name)) fail("two sheets are named '" + std::string(name) + "'");
   }
   sheetNames_.emplace_back(name);
-  zip_.beginEntry(worksheetPartName(sheetNames_.size()));
+  currentName_ = name;
+  // The first sheet is the one shown when the workbook opens.
+  beginPart(used, sheetNames_.size() == 1);
+}
+
+std::size_t XlsxStreamWriter::beginSheetPart() {
+  if (inSheet_) throw std::logic_error("an xlsx sheet began inside another");
+  currentName_ = "sheet " + std::to_string(parts_ + 1);
+  beginPart(std::nullopt, false);
+  return parts_;
+}
+
+void XlsxStreamWriter::beginPart(std::optional<UsedRange> used, bool selected) {
+  zip_.beginEntry(worksheetPartName(++parts_));
   inSheet_ = true;
   lastRow_ = 0;
   xml_ = kWorksheetStart;
@@ -112,8 +125,7 @@ void XlsxStreamWriter::beginSheet(std::string_view name, std::optional<UsedRange
     appendReference(xml_, *used);
     xml_ += "\"/>";
   }
-  // The first sheet is the one shown when the workbook opens.
-  if (sheetNames_.size() == 1)
+  if (selected)
     xml_ += "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>";
   xml_ += "<sheetData>";
 }
@@ -184,7 +196,7 @@ void XlsxStreamWriter::appendCell(const XlsxCell& cell, std::string_view rowDigi
 
 void XlsxStreamWriter::appendText(const XlsxCell& cell) {
   if (cell.text.size() > kMaxCellCharacters && utf16Units(cell.text) > kMaxCellCharacters) {
-    fail("cell " + cellName(lastRow_, cell.column + 1) + " of sheet '" + sheetNames_.back() +
+    fail("cell " + cellName(lastRow_, cell.column + 1) + " of sheet '" + currentName_ +
          "' holds more than the 32,767 characters an .xlsx cell holds");
   }
   xml_ += needsSpacePreserved(cell.text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
@@ -213,16 +225,36 @@ void XlsxStreamWriter::writePart(const std::string& name, std::string_view conte
 }
 
 void XlsxStreamWriter::finish() {
-  if (inSheet_) throw std::logic_error("an xlsx workbook finished inside a sheet");
   if (sheetNames_.empty()) {
     beginSheet("Sheet1");
     endSheet();
   }
-  writePart("xl/workbook.xml", workbookXml(sheetNames_, date1904_));
-  writePart("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(sheetNames_.size()));
+  std::vector<SheetTab> tabs;
+  for (std::size_t i = 0; i < sheetNames_.size(); ++i) tabs.push_back({sheetNames_[i], i + 1});
+  finish(std::move(tabs));
+}
+
+void XlsxStreamWriter::finish(std::vector<SheetTab> tabs) {
+  if (inSheet_) throw std::logic_error("an xlsx workbook finished inside a sheet");
+  if (tabs.empty()) tabs.push_back({"Sheet1", 0});
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const std::string problem = sheetNameProblem(tabs[i].name);
+    if (!problem.empty())
+      fail("the sheet name '" + tabs[i].name + "' cannot be written: " + problem);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (sameSheetName(tabs[j].name, tabs[i].name))
+        fail("two sheets are named '" + tabs[i].name + "'");
+    }
+    if (tabs[i].part == 0) {
+      tabs[i].part = beginSheetPart();
+      endSheet();
+    }
+  }
+  writePart("xl/workbook.xml", workbookXml(tabs, date1904_));
+  writePart("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(parts_));
   writePart("xl/styles.xml", stylesXml(customFormats_, styleFormats_));
   writePart("_rels/.rels", packageRelationshipsXml());
-  writePart("[Content_Types].xml", contentTypesXml(workbookType_, sheetNames_.size()));
+  writePart("[Content_Types].xml", contentTypesXml(workbookType_, parts_));
   zip_.finish();
 }
 

@@ -61,18 +61,29 @@ class XlsxStreamWriter {
   // at least one sheet: without any, an empty "Sheet1" is written.
   void finish();
 
+  // A sheet whose name and place among the tabs are given when the workbook
+  // is finished: its part's number. The sheet shown first is then the first
+  // tab, whichever part it is.
+  std::size_t beginSheetPart();
+  // The sheets' names and order: each tab names its part, or 0 for a sheet
+  // that is written empty now.
+  void finish(std::vector<SheetTab> tabs);
+
  private:
   [[noreturn]] void fail(const std::string& reason) const;
   void appendCell(const XlsxCell& cell, std::string_view rowDigits);
   void appendText(const XlsxCell& cell);
   void flushSheetXml();
+  void beginPart(std::optional<UsedRange> used, bool selected);
   void writePart(const std::string& name, std::string_view content);
 
   ZipWriter zip_;
   std::string failurePrefix_;
   std::string_view workbookType_;
   bool date1904_ = false;
-  std::vector<std::string> sheetNames_;
+  std::vector<std::string> sheetNames_;  // by part, for the sheets named when begun
+  std::size_t parts_ = 0;
+  std::string currentName_;  // for descriptions
   bool inSheet_ = false;
   int32_t lastRow_ = 0;
   std::string xml_;

@@ -1,6 +1,7 @@
 #include "spreadsheet/formats/ooxml/XlsxWriter.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -21,33 +22,21 @@ std::optional<UsedRange> usedRangeOf(const CellStore& cells) {
   return UsedRange{rows.front().number, firstColumn + 1, rows.back().number, cells.lastColumn()};
 }
 
-// Feeds the workbook's worksheets to the writer, row by row.
-class WorkbookFeed {
+// A sheet's cell records as the writer takes them, each number format code
+// turned into the writer's style once.
+class CellConverter {
  public:
-  WorkbookFeed(const Workbook& book, XlsxStreamWriter& writer)
-      : book_(book), formats_(EngineInternals::formats(book)), writer_(writer) {}
+  CellConverter(const FormatTable& formats, XlsxStreamWriter& writer)
+      : formats_(formats), writer_(writer) {}
 
-  void feed() {
-    writer_.setDate1904(book_.date1904());
-    for (const auto& sheet : EngineInternals::sheets(book_)) {
-      // Chart sheets carry no cells here; they are left out.
-      if (sheet->isWorksheet()) feedSheet(*sheet);
-    }
+  void writeRow(const CellStore::Row& row, const StringArena& strings) {
+    if (row.cells.empty()) return;
+    rowCells_.clear();
+    for (const CellRecord& cell : row.cells) rowCells_.push_back(cellOf(cell, strings));
+    writer_.row(row.number, rowCells_);
   }
 
  private:
-  void feedSheet(const Sheet& sheet) {
-    const CellStore& cells = EngineInternals::cells(sheet);
-    writer_.beginSheet(sheet.name(), usedRangeOf(cells));
-    for (const CellStore::Row& row : cells.rows()) {
-      if (row.cells.empty()) continue;
-      rowCells_.clear();
-      for (const CellRecord& cell : row.cells) rowCells_.push_back(cellOf(cell, cells.strings()));
-      writer_.row(row.number, rowCells_);
-    }
-    writer_.endSheet();
-  }
-
   XlsxCell cellOf(const CellRecord& cell, const StringArena& strings) {
     XlsxCell out;
     out.column = cell.column;
@@ -72,11 +61,85 @@ class WorkbookFeed {
 
   static constexpr uint32_t kUnknown = UINT32_MAX;
 
-  const Workbook& book_;
   const FormatTable& formats_;
   XlsxStreamWriter& writer_;
   std::vector<uint32_t> styles_;
   std::vector<XlsxCell> rowCells_;
+};
+
+// Feeds the workbook's worksheets to the writer, row by row.
+void feedWorkbook(const Workbook& book, XlsxStreamWriter& writer) {
+  writer.setDate1904(book.date1904());
+  CellConverter converter(EngineInternals::formats(book), writer);
+  for (const auto& sheet : EngineInternals::sheets(book)) {
+    // Chart sheets carry no cells here; they are left out.
+    if (!sheet->isWorksheet()) continue;
+    const CellStore& cells = EngineInternals::cells(*sheet);
+    writer.beginSheet(sheet->name(), usedRangeOf(cells));
+    for (const CellStore::Row& row : cells.rows()) converter.writeRow(row, cells.strings());
+    writer.endSheet();
+  }
+}
+
+// A result workbook written while it is filled, into the file given.
+class XlsxResultStream : public ResultStream {
+ public:
+  XlsxResultStream(const std::string& file, std::string_view extension,
+                   const std::string& failurePrefix)
+      : writer_(file, extension, failurePrefix) {}
+
+  // A write that fails (a full disk) is kept for finish to throw: the cells
+  // go on being let go meanwhile, and the filling is not interrupted at every
+  // row of a sheet.
+  void sheetBegins(Sheet& sheet) override {
+    if (!converter_) {
+      converter_.emplace(EngineInternals::formats(EngineInternals::book(sheet)), writer_);
+    }
+    attempt([&] { parts_.emplace_back(&sheet, writer_.beginSheetPart()); });
+    CellStore& cells = EngineInternals::cells(sheet);
+    cells.streamRows([this, &cells](const CellStore::Row& row) {
+      attempt([&] { converter_->writeRow(row, cells.strings()); });
+    });
+  }
+
+  void sheetEnds(Sheet& sheet) override {
+    CellStore& cells = EngineInternals::cells(sheet);
+    cells.flushRows();
+    cells.streamRows(nullptr);
+    attempt([&] { writer_.endSheet(); });
+  }
+
+  std::unique_ptr<PreparedFile> finish(const Workbook& book) override {
+    if (failure_) std::rethrow_exception(failure_);
+    writer_.setDate1904(book.date1904());
+    std::vector<SheetTab> tabs;
+    for (const auto& sheet : EngineInternals::sheets(book)) {
+      if (!sheet->isWorksheet()) continue;
+      std::size_t part = 0;
+      for (const auto& [streamed, number] : parts_) {
+        if (streamed == sheet.get()) part = number;
+      }
+      tabs.push_back({sheet->name(), part});
+    }
+    writer_.finish(std::move(tabs));
+    return nullptr;
+  }
+
+ private:
+  template <class Write>
+  void attempt(Write&& write) {
+    if (failure_) return;
+    try {
+      write();
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  XlsxStreamWriter writer_;
+  std::exception_ptr failure_;
+  std::optional<CellConverter> converter_;
+  std::vector<std::pair<const Sheet*, std::size_t>> parts_;
 };
 
 }  // namespace
@@ -84,8 +147,13 @@ class WorkbookFeed {
 void writeXlsx(const Workbook& book, const std::string& path, std::string_view extension,
                const std::string& failurePrefix) {
   XlsxStreamWriter writer(path, extension, failurePrefix);
-  WorkbookFeed(book, writer).feed();
+  feedWorkbook(book, writer);
   writer.finish();
+}
+
+std::unique_ptr<ResultStream> streamXlsx(const std::string& file, std::string_view extension,
+                                         const std::string& failurePrefix) {
+  return std::make_unique<XlsxResultStream>(file, extension, failurePrefix);
 }
 
 }  // namespace gt::sheet

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "spreadsheet/model/Workbook.h"
+#include "spreadsheet/model/WorkbookFiles.h"
 
 namespace gt::sheet {
 
@@ -15,5 +16,10 @@ namespace gt::sheet {
 // failurePrefix.
 void writeXlsx(const Workbook& book, const std::string& path, std::string_view extension,
                const std::string& failurePrefix);
+
+// The same workbook written while it is filled: each sheet the stream is
+// told of sends its rows into file as the sheet moves past them.
+std::unique_ptr<ResultStream> streamXlsx(const std::string& file, std::string_view extension,
+                                         const std::string& failurePrefix);
 
 }  // namespace gt::sheet
