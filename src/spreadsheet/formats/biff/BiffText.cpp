@@ -1,5 +1,7 @@
 #include "spreadsheet/formats/biff/BiffText.h"
 
+#include "core/text/Utf8.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -40,53 +42,35 @@ bool isAscii(std::string_view bytes) {
 
 }  // namespace
 
-void appendUtf8(char32_t codePoint, std::string& out) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
 void appendLatin1(std::string_view bytes, std::string& out) {
   if (isAscii(bytes)) {
     out.append(bytes);
     return;
   }
-  for (char c : bytes) appendUtf8(static_cast<unsigned char>(c), out);
+  for (char c : bytes) text::appendUtf8(static_cast<unsigned char>(c), out);
 }
 
 void Utf16Decoder::feed(uint16_t unit, std::string& out) {
   if (pendingHigh_ != 0) {
     if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      appendUtf8(0x10000 + ((char32_t{pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00), out);
+      text::appendUtf8(0x10000 + ((char32_t{pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00), out);
       pendingHigh_ = 0;
       return;
     }
-    appendUtf8(0xFFFD, out);
+    text::appendUtf8(0xFFFD, out);
     pendingHigh_ = 0;
   }
   if (unit >= 0xD800 && unit <= 0xDBFF) {
     pendingHigh_ = unit;
   } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-    appendUtf8(0xFFFD, out);
+    text::appendUtf8(0xFFFD, out);
   } else {
-    appendUtf8(unit, out);
+    text::appendUtf8(unit, out);
   }
 }
 
 void Utf16Decoder::finish(std::string& out) {
-  if (pendingHigh_ != 0) appendUtf8(0xFFFD, out);
+  if (pendingHigh_ != 0) text::appendUtf8(0xFFFD, out);
   pendingHigh_ = 0;
 }
 
@@ -114,7 +98,7 @@ void CodePage::append(std::string_view bytes, std::string& out) const {
   if (!converter_) {
     for (char c : bytes) {
       const auto byte = static_cast<unsigned char>(c);
-      appendUtf8(byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte, out);
+      text::appendUtf8(byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte, out);
     }
     return;
   }
@@ -129,7 +113,7 @@ void CodePage::append(std::string_view bytes, std::string& out) const {
     out.append(buffer, static_cast<std::size_t>(outAt - buffer));
     if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
       // A byte the code page does not define, or a cut multi-byte character.
-      appendUtf8(0xFFFD, out);
+      text::appendUtf8(0xFFFD, out);
       ++in;
       --inLeft;
     }

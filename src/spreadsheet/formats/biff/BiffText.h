@@ -24,8 +24,6 @@ class Utf16Decoder {
   uint16_t pendingHigh_ = 0;
 };
 
-void appendUtf8(char32_t codePoint, std::string& out);
-
 // The Windows code page of a BIFF2-5 file (1252 when it names none);
 // code pages the system cannot convert read as 1252 too.
 class CodePage {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "spreadsheet/formats/biff/Utf8ToUtf16.h"
+#include "core/text/Utf8.h"
 
 namespace gt::sheet {
 namespace {
@@ -117,7 +117,7 @@ void SharedStringTableWriter::write(BiffRecordWriter& out) const {
   out.u32(static_cast<uint32_t>(texts_.size()));
   for (std::size_t i = 0; i < texts_.size(); ++i) {
     units.clear();
-    appendUtf16(texts_[i], units);
+    text::utf8ToUtf16(texts_[i], units);
     const bool wide = needsTwoBytes(units);
     // The header and the first character (both halves of a pair) together.
     const std::size_t firstCharacter =

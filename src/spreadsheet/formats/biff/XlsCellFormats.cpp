@@ -1,7 +1,7 @@
 #include "spreadsheet/formats/biff/XlsCellFormats.h"
 
 #include "core/Failure.h"
-#include "spreadsheet/formats/biff/Utf8ToUtf16.h"
+#include "core/text/Utf8.h"
 
 namespace gt::sheet {
 namespace {
@@ -81,7 +81,7 @@ uint16_t XlsCellFormats::add(uint16_t formatId, const std::string& failurePrefix
                   " number formats, more than an .xls file holds");
   }
   const std::string& code = formats_.code(formatId);
-  if (utf16Length(code) > kMaxFormatCodeLength) {
+  if (text::utf16Length(code) > kMaxFormatCodeLength) {
     throw Failure(failurePrefix + "the number format '" + code.substr(0, 40) +
                   "...' is longer than the 255 characters an .xls file holds");
   }
@@ -103,7 +103,7 @@ void XlsCellFormats::write(BiffRecordWriter& out) const {
   for (std::size_t i = 0; i < usedFormatIds_.size(); ++i) {
     if (formats_.isText(usedFormatIds_[i])) continue;  // built in
     units.clear();
-    appendUtf16(formats_.code(usedFormatIds_[i]), units);
+    text::utf8ToUtf16(formats_.code(usedFormatIds_[i]), units);
     out.begin(kFormat);
     out.u16(numberFormatIndex(i));
     writeUnicodeString(out, units);

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/Failure.h"
+#include "core/text/Utf8.h"
 #include "spreadsheet/formats/biff/BiffRecordWriter.h"
 #include "spreadsheet/formats/biff/CompoundFileWriter.h"
 #include "spreadsheet/formats/biff/SharedStringTableWriter.h"
-#include "spreadsheet/formats/biff/Utf8ToUtf16.h"
 #include "spreadsheet/formats/biff/XlsCellFormats.h"
 #include "spreadsheet/formats/biff/XlsWorksheetWriter.h"
 #include "spreadsheet/model/CellReference.h"
@@ -110,7 +110,7 @@ class XlsWriting {
         formats_.add(cell.formatId, failurePrefix_);
         if (!isSharedStringCell(cell, strings)) continue;
         const std::string_view text = strings.get(cell.text);
-        if (text.size() > kMaxCellText && utf16Length(text) > kMaxCellText) {
+        if (text.size() > kMaxCellText && text::utf16Length(text) > kMaxCellText) {
           fail("cell " + cellName(row.number, cell.column + 1) + " of sheet '" + part.name +
                "' holds more than the 32,767 characters an .xls cell holds");
         }
@@ -170,7 +170,7 @@ class XlsWriting {
 
   static void writeBoundSheet(BiffRecordWriter& out, const SheetPart& part) {
     std::u16string name;
-    appendUtf16(part.name, name);
+    text::utf8ToUtf16(part.name, name);
     out.begin(kBoundSheet);
     out.u32(static_cast<uint32_t>(part.offset));
     out.u8(0);  // visible

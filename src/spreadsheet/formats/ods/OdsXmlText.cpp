@@ -1,6 +1,6 @@
 #include "spreadsheet/formats/ods/OdsXmlText.h"
 
-#include "spreadsheet/formats/Utf8Text.h"
+#include "core/text/Utf8.h"
 
 namespace gt::sheet {
 namespace {
@@ -81,7 +81,9 @@ void appendLine(std::string& out, std::string_view line) {
       if (run > 0) appendSpaces(out, run);
       continue;
     }
-    const char32_t c = readCodePoint(line, at);
+    const text::DecodedCharacter decoded = text::decodeAt(line, at);
+    const char32_t c = decoded.codePoint;
+    at += decoded.length;
     if (c == '\t') {
       out += "<text:tab/>";
     } else {
@@ -96,7 +98,9 @@ void appendLine(std::string& out, std::string_view line) {
 void appendXmlAttribute(std::string& out, std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    const char32_t c = readCodePoint(text, at);
+    const text::DecodedCharacter decoded = text::decodeAt(text, at);
+    const char32_t c = decoded.codePoint;
+    at += decoded.length;
     if (c == '\t' || c == '\n') {
       // Attribute values turn literal tabs and line feeds into spaces.
       out += c == '\t' ? "&#9;" : "&#10;";

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "spreadsheet/formats/Utf8Text.h"
+#include "core/text/Utf8.h"
 
 namespace gt::sheet {
 namespace {
@@ -68,15 +68,15 @@ void appendSpecial(std::string& out, std::string_view text, std::size_t& at) {
     ++at;
     return;
   }
-  const std::size_t start = at;
-  const char32_t c = readCodePoint(text, at);
-  if (at - start == 1) {
+  const text::DecodedCharacter c = text::decodeAt(text, at);
+  if (!c.wellFormed) {
     out += "\xEF\xBF\xBD";  // not UTF-8: U+FFFD
-  } else if (c == 0xFFFE || c == 0xFFFF) {
-    appendEscape(out, c);
+  } else if (c.codePoint == 0xFFFE || c.codePoint == 0xFFFF) {
+    appendEscape(out, c.codePoint);
   } else {
-    out.append(text.data() + start, at - start);
+    out.append(text.data() + at, c.length);
   }
+  at += c.length;
 }
 
 bool isXmlSpace(char c) {
@@ -97,16 +97,6 @@ void appendCellText(std::string& out, std::string_view text) {
 
 bool needsSpacePreserved(std::string_view text) {
   return !text.empty() && (isXmlSpace(text.front()) || isXmlSpace(text.back()));
-}
-
-std::size_t utf16Units(std::string_view text) {
-  std::size_t units = 0;
-  for (const char byte : text) {
-    const auto b = static_cast<unsigned char>(byte);
-    if ((b & 0xC0) != 0x80) ++units;  // a character starts here
-    if (b >= 0xF0) ++units;           // beyond the BMP: a surrogate pair
-  }
-  return units;
 }
 
 }  // namespace gt::sheet

@@ -24,8 +24,4 @@ void appendCellText(std::string& out, std::string_view text);
 // unless the element says xml:space="preserve".
 bool needsSpacePreserved(std::string_view text);
 
-// The length of a UTF-8 text in UTF-16 units, as spreadsheet applications
-// count a cell's characters.
-std::size_t utf16Units(std::string_view text);
-
 }  // namespace gt::sheet

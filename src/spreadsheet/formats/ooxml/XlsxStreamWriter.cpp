@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Failure.h"
+#include "core/text/Utf8.h"
 #include "spreadsheet/formats/ods/OdsXmlText.h"
 #include "spreadsheet/formats/ooxml/OoxmlCellText.h"
 #include "spreadsheet/model/CellReference.h"
@@ -195,7 +196,7 @@ void XlsxStreamWriter::appendCell(const XlsxCell& cell, std::string_view rowDigi
 }
 
 void XlsxStreamWriter::appendText(const XlsxCell& cell) {
-  if (cell.text.size() > kMaxCellCharacters && utf16Units(cell.text) > kMaxCellCharacters) {
+  if (cell.text.size() > kMaxCellCharacters && text::utf16Length(cell.text) > kMaxCellCharacters) {
     fail("cell " + cellName(lastRow_, cell.column + 1) + " of sheet '" + currentName_ +
          "' holds more than the 32,767 characters an .xlsx cell holds");
   }
