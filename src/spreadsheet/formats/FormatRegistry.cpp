@@ -7,12 +7,7 @@
 #include <fstream>
 
 #include "core/Failure.h"
-#include "spreadsheet/formats/LibreOfficeFormat.h"
-#include "spreadsheet/formats/biff/BiffFormat.h"
-#include "spreadsheet/formats/biff/BiffWriterFormat.h"
-#include "spreadsheet/formats/csv/CsvFormat.h"
-#include "spreadsheet/formats/ods/OdsFormat.h"
-#include "spreadsheet/formats/ooxml/OoxmlFormat.h"
+#include "spreadsheet/formats/StandardFormats.h"
 #include "spreadsheet/io/FileNames.h"
 #include "spreadsheet/io/OpenFailure.h"
 #include "spreadsheet/io/TempFile.h"
@@ -70,12 +65,11 @@ FormatRegistry::FormatRegistry(std::vector<std::unique_ptr<WorkbookFormat>> form
 std::shared_ptr<const FormatRegistry> FormatRegistry::standard() {
   static const std::shared_ptr<const FormatRegistry> registry = [] {
     std::vector<std::unique_ptr<WorkbookFormat>> formats;
-    formats.push_back(std::make_unique<OdsFormat>());
-    formats.push_back(std::make_unique<OoxmlFormat>());
-    formats.push_back(std::make_unique<BiffFormat>());        // reads xls, xlt
-    formats.push_back(std::make_unique<BiffWriterFormat>());  // writes them
-    formats.push_back(std::make_unique<LibreOfficeFormat>());
-    formats.push_back(std::make_unique<CsvFormat>());
+    formats.push_back(odsFormat());
+    formats.push_back(ooxmlFormat());
+    formats.push_back(biffFormat());
+    formats.push_back(libreOfficeFormat());
+    formats.push_back(csvFormat());
     return std::make_shared<const FormatRegistry>(std::move(formats));
   }();
   return registry;

@@ -1,4 +1,4 @@
-#include "spreadsheet/formats/LibreOfficeFormat.h"
+#include "spreadsheet/formats/StandardFormats.h"
 
 #include "spreadsheet/formats/ooxml/OoxmlPackage.h"
 #include "spreadsheet/formats/ooxml/OoxmlReader.h"
@@ -7,6 +7,20 @@
 #include "spreadsheet/libreoffice/Converter.h"
 
 namespace gt::sheet {
+namespace {
+
+// The formats that only LibreOffice reads here: xlsb, and the legacy
+// workbooks the BIFF reader declines as unsupported. A file is converted
+// into OOXML in a private folder and read from there. Every format this
+// engine saves has a writer of its own.
+class LibreOfficeFormat : public WorkbookFormat {
+ public:
+  bool reads(const FileProbe& file) const override;
+  void read(const FileProbe& file, WorkbookSink& builder) const override;
+  std::string_view extensionRead(const FileProbe& file) const override;
+};
+
+}  // namespace
 namespace {
 
 void readConverted(const std::string& path, const std::string& fileName, WorkbookSink& builder) {
@@ -39,6 +53,10 @@ void LibreOfficeFormat::read(const FileProbe& file, WorkbookSink& builder) const
 
 std::string_view LibreOfficeFormat::extensionRead(const FileProbe& file) const {
   return file.container() == Container::Zip ? "xlsb" : "xls";
+}
+
+std::unique_ptr<WorkbookFormat> libreOfficeFormat() {
+  return std::make_unique<LibreOfficeFormat>();
 }
 
 }  // namespace gt::sheet

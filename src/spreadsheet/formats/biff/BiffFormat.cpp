@@ -1,4 +1,4 @@
-#include "spreadsheet/formats/biff/BiffFormat.h"
+#include "spreadsheet/formats/StandardFormats.h"
 
 #include <fstream>
 #include <optional>
@@ -6,9 +6,29 @@
 #include "spreadsheet/formats/biff/BiffReader.h"
 #include "spreadsheet/formats/biff/BiffVersion.h"
 #include "spreadsheet/formats/biff/CompoundFile.h"
+#include "spreadsheet/formats/biff/XlsWriter.h"
 #include "spreadsheet/io/OpenFailure.h"
 
 namespace gt::sheet {
+namespace {
+
+// Legacy binary workbooks, read by our own BIFF reader: Excel 97-2003 (BIFF8)
+// and Excel 5.0/95 (BIFF5) workbooks in an OLE2 compound file, and the bare
+// record streams of BIFF2-4 worksheet files. Variants it does not read
+// (Excel 4.0 workbooks, chart and macro sheet files) it declines as
+// unsupported, for LibreOffice to try.
+class BiffFormat : public WorkbookFormat {
+ public:
+  Recognition recognise(const FileProbe& file) const override;
+  void read(const FileProbe& file, WorkbookSink& builder) const override;
+  // Excel 97-2003 workbooks and templates, written as BIFF8 in an OLE2
+  // compound file.
+  bool writes(std::string_view extension) const override;
+  void write(const Workbook& book, const std::string& file, std::string_view extension,
+             const std::string& failurePrefix) const override;
+};
+
+}  // namespace
 namespace {
 
 // A BOF record: header and the longest body (BIFF8's 16 bytes).
@@ -127,6 +147,19 @@ void BiffFormat::read(const FileProbe& file, WorkbookSink& builder) const {
     bytes = readPlainFile(file, limits.streamBytes);
   }
   readBiffStream(bytes, source, builder, limits);
+}
+
+bool BiffFormat::writes(std::string_view extension) const {
+  return extension == "xls" || extension == "xlt";
+}
+
+void BiffFormat::write(const Workbook& book, const std::string& file, std::string_view extension,
+                       const std::string& failurePrefix) const {
+  writeXls(book, file, extension, failurePrefix);
+}
+
+std::unique_ptr<WorkbookFormat> biffFormat() {
+  return std::make_unique<BiffFormat>();
 }
 
 }  // namespace gt::sheet

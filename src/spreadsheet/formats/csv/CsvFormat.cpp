@@ -1,4 +1,4 @@
-#include "spreadsheet/formats/csv/CsvFormat.h"
+#include "spreadsheet/formats/StandardFormats.h"
 
 #include "core/Failure.h"
 #include "spreadsheet/formats/csv/CsvReader.h"
@@ -8,6 +8,20 @@
 #include "spreadsheet/model/SheetNames.h"
 
 namespace gt::sheet {
+namespace {
+
+// Text files named .csv or .txt: one sheet of texts.
+class CsvFormat : public WorkbookFormat {
+ public:
+  bool reads(const FileProbe& file) const override;
+  void read(const FileProbe& file, WorkbookSink& builder) const override;
+  std::string_view extensionRead(const FileProbe& file) const override;
+  bool writes(std::string_view extension) const override;
+  void write(const Workbook& book, const std::string& file, std::string_view extension,
+             const std::string& failurePrefix) const override;
+};
+
+}  // namespace
 
 bool CsvFormat::reads(const FileProbe& file) const {
   const bool textName = file.extension() == "csv" || file.extension() == "txt";
@@ -36,6 +50,10 @@ void CsvFormat::write(const Workbook& book, const std::string& file, std::string
                   std::to_string(sheets.size()));
   }
   writeCsv(*sheets.front(), book.textForm().value_or(TextForm{}), file, failurePrefix);
+}
+
+std::unique_ptr<WorkbookFormat> csvFormat() {
+  return std::make_unique<CsvFormat>();
 }
 
 }  // namespace gt::sheet
