@@ -63,41 +63,41 @@ void Form1::connectFileList() {
   list->viewport()->setAttribute(Qt::WA_NoMousePropagation);
   list->viewport()->installEventFilter(this);
   list->installEventFilter(this);
-  connect(list, &QTreeWidget::itemPressed, this, [this] { fileList_->ListView1_ItemClick(); });
+  connect(list, &QTreeWidget::itemPressed, this, [this] { fileList_->entryPressed(); });
 
   connect(c.PushButton1, &QPushButton::clicked, this,
-          [this] { runLongWork([this] { fileList_->PushButton1_Click(); }); });
+          [this] { runLongWork([this] { fileList_->clearList(); }); });
   connect(c.PushButton2, &QPushButton::clicked, this,
-          [this] { runLongWork([this] { fileList_->PushButton2_Click(); }); });
+          [this] { runLongWork([this] { fileList_->addSampleFiles(); }); });
   connect(c.PushButton3, &QPushButton::clicked, this,
-          [this] { runLongWork([this] { fileList_->PushButton3_Click(); }); });
+          [this] { runLongWork([this] { fileList_->addFilesFromDialog(); }); });
   connect(c.PushButton6, &QPushButton::clicked, this,
-          [this] { runLongWork([this] { fileList_->PushButton6_Click(); }); });
+          [this] { runLongWork([this] { fileList_->addFilesFromFolder(); }); });
 }
 
 bool Form1::listEvent(QEvent* event) {
   QTreeWidget* list = controls_.ListView1;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-      fileList_->ListView1_MouseDown();
+      fileList_->pointerPressed();
       return false;  // the list selects the pressed row, then reports the item click
     case QEvent::MouseMove: {
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
       QTreeWidgetItem* hit = list->itemAt(at);
       const int hitPosition = hit != nullptr ? list->indexOfTopLevelItem(hit) + 1 : 0;
-      fileList_->ListView1_MouseMove(hitPosition, edgeAt(*list, at.y()));
+      fileList_->pointerMoved(hitPosition, edgeAt(*list, at.y()));
       return true;  // the handler alone moves entries and the selection
     }
     case QEvent::MouseButtonRelease:
-      fileList_->ListView1_MouseUp();
+      fileList_->pointerReleased();
       return false;
     case QEvent::MouseButtonDblClick:
-      fileList_->ListView1_DblClick();
+      fileList_->entryDoubleClicked();
       return true;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDropEvent*>(event);
-      if (fileList_->ListView1_OLEDragOver(offersFileList(drag->mimeData()))) {
+      if (fileList_->acceptsDrop(offersFileList(drag->mimeData()))) {
         drag->acceptProposedAction();
       } else {
         drag->ignore();
@@ -112,7 +112,7 @@ bool Form1::listEvent(QEvent* event) {
       QMetaObject::invokeMethod(
           this,
           [this, paths = droppedPaths(drop->mimeData())] {
-            runLongWork([&] { fileList_->ListView1_OLEDragDrop(paths); });
+            runLongWork([&] { fileList_->addDroppedPaths(paths); });
           },
           Qt::QueuedConnection);
       return true;
@@ -126,7 +126,7 @@ bool Form1::listKeyEvent(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Delete) {
-    fileList_->ListView1_KeyDown(kDeleteKeyCode, shiftState(key->modifiers()));
+    fileList_->keyPressed(kDeleteKeyCode, shiftState(key->modifiers()));
     return true;
   }
   return false;  // arrows and the rest keep the list's own handling

@@ -20,6 +20,7 @@
 #include "core/Failure.h"
 #include "core/Locators.h"
 #include "core/PathHelpers.h"
+#include "core/StoredChoices.h"
 #include "extract/RuleTable.h"
 #include "filelist/SampleFiles.h"
 #include "job/EngineChecks.h"
@@ -65,7 +66,7 @@ bool Form1::Form_Load() {
 
   // A first attempt may find no sample files; it is tried once more.
   for (int line : {108, 128}) {
-    if (trap.test(line, [&] { return services_.settings.read("Snapshot", "").empty(); })) {
+    if (trap.test(line, [&] { return stored_->sampleRecord().empty(); })) {
       trap.step(line, [&] { buildSampleSnapshot(); });
     }
   }

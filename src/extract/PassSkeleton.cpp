@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Failure.h"
+#include "core/Locators.h"
 #include "core/PathHelpers.h"
 #include "core/text/Utf8.h"
 #include "extract/ResultSheetNaming.h"
@@ -44,13 +45,6 @@ void columnsToVisit(const sheet::Sheet& worksheet, std::int32_t row, std::int32_
 }
 
 }  // namespace
-
-std::string passLocator(std::string_view procedureName) {
-  std::string locator = "in Glyphtrawl2021/08/31.Siftwork.";
-  locator.append(procedureName);
-  locator.push_back(' ');
-  return locator;
-}
 
 PassCell::PassCell(ResultWorkbook& result, OutputMode mode)
     : resultWorkbook_(result), mode_(mode) {}
@@ -131,7 +125,7 @@ class PassRun {
   PassRun(Rule rule, const RuleParameter& parameter, OutputMode mode, ResultWorkbook& result,
           PassProgress& progress, ReportSink& reports)
       : steps_(stepsOf(rule, parameter)),
-        trap_(reports, passLocator(ruleInfo(rule).procedureName)),
+        trap_(reports, locators::passLocatorOf(ruleInfo(rule).procedureName)),
         mode_(mode),
         result_(result),
         progress_(progress),

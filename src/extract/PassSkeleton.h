@@ -74,7 +74,4 @@ std::unique_ptr<CellSteps> characterClassSteps(Rule rule, const RuleParameter& p
 std::unique_ptr<CellSteps> userTextSteps(Rule rule, const RuleParameter& parameter);
 std::unique_ptr<CellSteps> countSteps(Rule rule, const RuleParameter& parameter);
 
-// The locator of a pass's error reports.
-std::string passLocator(std::string_view procedureName);
-
 }  // namespace gt

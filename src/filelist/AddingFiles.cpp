@@ -3,8 +3,8 @@
 #include "core/Dialogs.h"
 #include "core/ErrorTrap.h"
 #include "core/Failure.h"
+#include "core/Locators.h"
 #include "core/PathHelpers.h"
-#include "core/SettingsStore.h"
 #include "filelist/FileListHandlers.h"
 #include "filelist/FolderScan.h"
 
@@ -36,8 +36,8 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-void FileListHandlers::PushButton3_Click() {
-  ErrorTrap trap(seams_.reports, "in Glyphtrawl2021/08/31.Form1.PushButton3_Click ");
+void FileListHandlers::addFilesFromDialog() {
+  ErrorTrap trap(seams_.reports, locators::locatorOf(locators::kAddFiles));
   std::vector<std::string> paths;
   trap.step(100, [&] { paths = seams_.dialogs.openFiles(kOpenDialogTitle, kOpenDialogFilter); });
   if (paths.empty()) {
@@ -55,11 +55,11 @@ void FileListHandlers::PushButton3_Click() {
   }
 }
 
-bool FileListHandlers::ListView1_OLEDragOver(bool offersFileList) const {
+bool FileListHandlers::acceptsDrop(bool offersFileList) const {
   return offersFileList;
 }
 
-void FileListHandlers::ListView1_OLEDragDrop(const std::vector<std::string>& paths) {
+void FileListHandlers::addDroppedPaths(const std::vector<std::string>& paths) {
   FileListView& list = seams_.list;
   const AddEntry add = [&list](const std::string& path) { list.add(path); };
   const EventPump pump = [this] { seams_.window.processEvents(); };
@@ -72,28 +72,26 @@ void FileListHandlers::ListView1_OLEDragDrop(const std::vector<std::string>& pat
   }
 }
 
-void FileListHandlers::PushButton6_Click() {
-  ErrorTrap trap(seams_.reports, "in Glyphtrawl2021/08/31.Form1.PushButton6_Click ");
-  SettingsStore& settings = seams_.settings;
+void FileListHandlers::addFilesFromFolder() {
+  ErrorTrap trap(seams_.reports, locators::locatorOf(locators::kAddFolderFiles));
   std::string extension;
   std::string folder;
   trap.step(100, [&] {
     extension =
-        seams_.dialogs
-            .inputBox(kExtensionPrompt, seams_.applicationTitle, settings.read("Extension", "xls"))
+        seams_.dialogs.inputBox(kExtensionPrompt, seams_.applicationTitle, choices_.scanExtension())
             .value_or("");
   });
   if (trap.test(102, [&] { return extension.empty(); })) {
     return;
   }
-  trap.step(104, [&] { settings.write("Extension", extension); });
+  trap.step(104, [&] { choices_.setScanExtension(extension); });
   trap.step(106, [&] {
-    folder = seams_.dialogs.browseForFolder(kFolderPrompt, settings.read("LastFolder", ""));
+    folder = seams_.dialogs.browseForFolder(kFolderPrompt, choices_.lastScanFolder());
   });
   if (trap.test(333, [&] { return folder.empty(); })) {
     return;
   }
-  trap.step(334, [&] { settings.write("LastFolder", folder); });
+  trap.step(334, [&] { choices_.setLastScanFolder(folder); });
   trap.step(108, [&] { seams_.window.setBusy(true); });
   trap.step(110, [&] {
     FileListView& list = seams_.list;

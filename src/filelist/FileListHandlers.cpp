@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/ErrorTrap.h"
+#include "core/Locators.h"
 #include "core/PathHelpers.h"
 
 namespace gt {
@@ -12,7 +13,8 @@ constexpr int kDeleteKey = 46;
 
 }  // namespace
 
-FileListHandlers::FileListHandlers(Seams seams) : seams_(std::move(seams)) {}
+FileListHandlers::FileListHandlers(Seams seams)
+    : seams_(std::move(seams)), choices_(seams_.settings) {}
 
 bool FileListHandlers::removeSelectedIfIdle() {
   FileListView& list = seams_.list;
@@ -27,19 +29,19 @@ bool FileListHandlers::removeSelectedIfIdle() {
   return true;
 }
 
-void FileListHandlers::ListView1_KeyDown(int keyCode, int modifiers) {
+void FileListHandlers::keyPressed(int keyCode, int modifiers) {
   (void)modifiers;  // Delete acts whatever else is held
   if (keyCode == kDeleteKey) {
     removeSelectedIfIdle();
   }
 }
 
-void FileListHandlers::ListView1_DblClick() {
+void FileListHandlers::entryDoubleClicked() {
   removeSelectedIfIdle();
 }
 
-void FileListHandlers::PushButton1_Click() {
-  ErrorTrap trap(seams_.reports, "in Glyphtrawl2021/08/31.Form1.PushButton1_Click ");
+void FileListHandlers::clearList() {
+  ErrorTrap trap(seams_.reports, locators::locatorOf(locators::kClearList));
   trap.step(100, [&] {
     if (!seams_.window.isBusy()) {
       seams_.list.clear();
@@ -47,16 +49,16 @@ void FileListHandlers::PushButton1_Click() {
   });
 }
 
-void FileListHandlers::ListView1_MouseDown() {
+void FileListHandlers::pointerPressed() {
   dragActive_ = true;
 }
 
-void FileListHandlers::ListView1_ItemClick() {
+void FileListHandlers::entryPressed() {
   seams_.list.showDragPointer(seams_.programFolder + kNativeSeparator + "drag.ico");
   dragItem_ = seams_.list.selectedPosition();
 }
 
-void FileListHandlers::ListView1_MouseMove(int hitPosition, DragEdge edge) {
+void FileListHandlers::pointerMoved(int hitPosition, DragEdge edge) {
   FileListView& list = seams_.list;
   if (!seams_.window.isBusy()) {
     seams_.window.showDefaultPointer();
@@ -88,7 +90,7 @@ void FileListHandlers::ListView1_MouseMove(int hitPosition, DragEdge edge) {
   }
 }
 
-void FileListHandlers::ListView1_MouseUp() {
+void FileListHandlers::pointerReleased() {
   dragActive_ = false;
   seams_.list.showArrowPointer();
 }

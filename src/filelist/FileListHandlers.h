@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredChoices.h"
 #include "filelist/FileListView.h"
 
 namespace gt {
@@ -17,7 +18,7 @@ enum class DragEdge { None, NearTop, NearBottom };
 
 // The main window's file list handlers: removing, clearing and reordering
 // entries, and the four ways of adding them (file dialog, drop, folder scan,
-// sample files). Each method is one handler of `Form1`.
+// sample files). The window hands each of its list events to one method.
 class FileListHandlers {
  public:
   struct Seams {
@@ -33,35 +34,38 @@ class FileListHandlers {
   explicit FileListHandlers(Seams seams);
 
   // Removing and clearing; all refused while the window is busy.
-  void ListView1_KeyDown(int keyCode, int modifiers);  // 46 is Delete
-  void ListView1_DblClick();
-  void PushButton1_Click();  // "Clear List"
+  void keyPressed(int keyCode, int modifiers);  // 46 is Delete
+  void entryDoubleClicked();
+  void clearList();
 
-  // Reordering by dragging an entry over the others.
-  void ListView1_MouseDown();
-  void ListView1_ItemClick();
+  // Reordering by dragging an entry over the others: the press starts the
+  // drag, the entry pressed is the one dragged, the release ends it.
+  void pointerPressed();
+  void entryPressed();
   // hitPosition: the entry under the pointer, 0 over empty space or the header.
-  void ListView1_MouseMove(int hitPosition, DragEdge edge);
-  void ListView1_MouseUp();
+  void pointerMoved(int hitPosition, DragEdge edge);
+  void pointerReleased();
 
-  void PushButton3_Click();  // "Add Excel File(s)"
+  // Adding: chosen in the file dialog, dropped (folders are scanned whole),
+  // every file of one extension in a folder tree, the sample files.
+  void addFilesFromDialog();
   // True when the dragged data may be dropped: only a list of files does.
-  bool ListView1_OLEDragOver(bool offersFileList) const;
-  void ListView1_OLEDragDrop(const std::vector<std::string>& paths);
-  void PushButton6_Click();  // "Add All Excel File(s) In Folder"
-  void PushButton2_Click();  // "Load Sample/Example Files"
+  bool acceptsDrop(bool offersFileList) const;
+  void addDroppedPaths(const std::vector<std::string>& paths);
+  void addFilesFromFolder();
+  void addSampleFiles();
   // Appends the recorded samples that exist and are not listed yet, then
-  // offers to open the samples folder.
-  void LoadSampleFiles();
+  // offers to open the samples folder; failures propagate to the caller.
+  void loadSampleFiles();
 
   bool dragActive() const { return dragActive_; }
   int dragItem() const { return dragItem_; }
 
  private:
   bool removeSelectedIfIdle();
-  void addFromDialog();
 
   Seams seams_;
+  StoredChoices choices_;
   bool dragActive_ = false;
   int dragItem_ = 0;  // position of the dragged entry, 0 for none
 };

@@ -4,7 +4,7 @@
 
 namespace gt {
 
-// The list widget `ListView1` as the list handlers see it: one text per
+// The window's file list as the list handlers see it: one text per
 // entry, positions 1-based, duplicates allowed. The window implements it over
 // its list control; unit tests over a plain vector.
 class FileListView {

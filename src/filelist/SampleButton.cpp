@@ -2,8 +2,8 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorTrap.h"
+#include "core/Locators.h"
 #include "core/PathHelpers.h"
-#include "core/SettingsStore.h"
 #include "filelist/FileListHandlers.h"
 #include "filelist/SampleFiles.h"
 
@@ -39,14 +39,14 @@ std::vector<std::string> splitRecord(const std::string& record) {
 
 }  // namespace
 
-void FileListHandlers::PushButton2_Click() {
-  ErrorTrap trap(seams_.reports, "in Glyphtrawl2021/08/31.Form1.PushButton2_Click ");
-  trap.step(100, [&] { LoadSampleFiles(); });
+void FileListHandlers::addSampleFiles() {
+  ErrorTrap trap(seams_.reports, locators::locatorOf(locators::kAddSamples));
+  trap.step(100, [&] { loadSampleFiles(); });
 }
 
-void FileListHandlers::LoadSampleFiles() {
+void FileListHandlers::loadSampleFiles() {
   // A record that was never made reads as the text of false, which names no file.
-  const std::string stored = seams_.settings.read("Snapshot", "False");
+  const std::string stored = choices_.sampleRecord("False");
   const EventPump pump = [this] { seams_.window.processEvents(); };
   for (const std::string& path : splitRecord(UnscrambleText(stored, kSnapshotKey, pump))) {
     if (PathExists(path) && !ListViewContains(entriesOf(seams_.list), path)) {

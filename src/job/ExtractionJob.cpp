@@ -11,6 +11,7 @@
 
 #include "core/ApplicationTitle.h"
 #include "core/Failure.h"
+#include "core/Locators.h"
 #include "core/PathHelpers.h"
 #include "extract/RuleTable.h"
 #include "job/EngineChecks.h"
@@ -293,7 +294,7 @@ void ExtractionJob::run(const JobRequest& request) {
 }
 
 void ExtractionJob::runJob(const JobRequest& request) {
-  ErrorTrap trap(services_.reports, std::string(kJobLocator));
+  ErrorTrap trap(services_.reports, locators::locatorOf(locators::kStartExtracting));
   if (refusesToStart(trap, request)) return;
   Run run(request);
 
@@ -405,7 +406,7 @@ bool ExtractionJob::beginFile(ErrorTrap& trap, const Run& run, std::size_t index
 // Runs on a worker thread: everything it shows goes into events.
 void ExtractionJob::processSeparately(const Run& run, std::size_t index, FileEvents& events) {
   FileEventRecorder recorder(events);
-  ErrorTrap trap(recorder, std::string(kJobLocator));
+  ErrorTrap trap(recorder, locators::locatorOf(locators::kStartExtracting));
   const std::string& file = run.request.files[index];
   if (!beginFile(trap, run, index, recorder)) {
     recorder.finished();

@@ -30,8 +30,6 @@ class FileEventRecorder;
 struct OpenedFile;
 struct ResultInProgress;
 
-inline constexpr std::string_view kJobLocator = "in Glyphtrawl2021/08/31.Form1.PushButton7_Click ";
-
 struct JobServices {
   JobProgress& progress;
   Dialogs& dialogs;

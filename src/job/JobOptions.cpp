@@ -9,10 +9,6 @@ namespace {
 
 constexpr long kInvalidPropertyValue = 380;
 
-std::string locator(std::string_view procedure) {
-  return locators::locatorOf(procedure);
-}
-
 }  // namespace
 
 JobOptions::JobOptions(OptionsView& view, StoredChoices& stored, Dialogs& dialogs,
@@ -47,14 +43,14 @@ void JobOptions::storeSavePlace() {
 }
 
 void JobOptions::ruleChosen() {
-  ErrorTrap trap(reports_, locator(locators::kRuleChosen));
+  ErrorTrap trap(reports_, locators::locatorOf(locators::kRuleChosen));
   trap.step(100, [&] { write([&] { stored_.setRuleIndex(view_.ruleIndex()); }); });
 }
 
 void JobOptions::outputModeChosen(JobOption chosen) {
-  ErrorTrap trap(reports_,
-                 locator(chosen == JobOption::CombinedFile ? locators::kCombinedFileChosen
-                                                           : locators::kSeparateFilesChosen));
+  ErrorTrap trap(reports_, locators::locatorOf(chosen == JobOption::CombinedFile
+                                                   ? locators::kCombinedFileChosen
+                                                   : locators::kSeparateFilesChosen));
   trap.step(100, [&] { storeOutputMode(); });
 }
 
@@ -62,17 +58,17 @@ void JobOptions::outputModeChosen(JobOption chosen) {
 // what the next start restores.
 void JobOptions::savePlaceChosen() {
   view_.enableFolderBox(view_.isSelected(JobOption::IntoFolder));
-  ErrorTrap trap(reports_, locator(locators::kSavePlaceChosen));
+  ErrorTrap trap(reports_, locators::locatorOf(locators::kSavePlaceChosen));
   trap.step(100, [&] { storeSavePlace(); });
 }
 
 void JobOptions::folderTextChanged() {
-  ErrorTrap trap(reports_, locator(locators::kFolderTextChanged));
+  ErrorTrap trap(reports_, locators::locatorOf(locators::kFolderTextChanged));
   trap.step(100, [&] { write([&] { stored_.setOutputFolder(view_.folderText()); }); });
 }
 
 void JobOptions::browseForOutputFolder() {
-  ErrorTrap trap(reports_, locator(locators::kBrowseOutputFolder));
+  ErrorTrap trap(reports_, locators::locatorOf(locators::kBrowseOutputFolder));
   std::string chosen;
   trap.step(100, [&] {
     chosen = dialogs_.browseForFolder("Please select folder:", stored_.lastOutputBrowseFolder());

@@ -260,7 +260,7 @@ TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
                                                    {}});
         form.Form_Load();
         form.show();
-        form.fileList().ListView1_OLEDragDrop(
+        form.fileList().addDroppedPaths(
             {(folder + "/in/alpha.xlsx").toStdString(), (folder + "/in/beta.xlsx").toStdString()});
         chooseNumbersIntoFolder(form.controls(), out);
         QObject::connect(form.controls().ProgressBar1, &QProgressBar::valueChanged, [&](int value) {

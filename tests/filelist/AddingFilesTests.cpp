@@ -16,7 +16,7 @@ constexpr char kExtensionPrompt[] =
 using AddingFiles = HandlerFixture;
 
 TEST_F(AddingFiles, TheFileDialogIsAskedWithItsTitleAndFilter) {
-  handlers.PushButton3_Click();
+  handlers.addFilesFromDialog();
   ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
   EXPECT_EQ(dialogs.fileDialogs[0].first, "Add File(s) - Hold Ctrl to select multiple files");
   EXPECT_EQ(dialogs.fileDialogs[0].second,
@@ -28,23 +28,23 @@ TEST_F(AddingFiles, TheFileDialogIsAskedWithItsTitleAndFilter) {
 
 TEST_F(AddingFiles, OneChosenFileIsAddedExactlyAsReturned) {
   dialogs.fileSelections.push_back({"/data//odd/Book.xls"});
-  handlers.PushButton3_Click();
+  handlers.addFilesFromDialog();
   EXPECT_EQ(list.entries, (Paths{"/data//odd/Book.xls"}));
 }
 
 TEST_F(AddingFiles, SeveralChosenFilesAreJoinedToTheirFolderAndTidied) {
   dialogs.fileSelections.push_back({"/data/a.xls", "/data/b.xlsx"});
   dialogs.fileSelections.push_back({"/a.xls", "/b.xls"});  // from the root
-  handlers.PushButton3_Click();
-  handlers.PushButton3_Click();
+  handlers.addFilesFromDialog();
+  handlers.addFilesFromDialog();
   EXPECT_EQ(list.entries, (Paths{"/data/a.xls", "/data/b.xlsx", "/a.xls", "/b.xls"}));
 }
 
 TEST_F(AddingFiles, TheSameFileChosenTwiceIsListedTwice) {
   dialogs.fileSelections.push_back({"/data/a.xls"});
   dialogs.fileSelections.push_back({"/data/a.xls"});
-  handlers.PushButton3_Click();
-  handlers.PushButton3_Click();
+  handlers.addFilesFromDialog();
+  handlers.addFilesFromDialog();
   EXPECT_EQ(list.entries, (Paths{"/data/a.xls", "/data/a.xls"}));
 }
 
@@ -65,8 +65,8 @@ TEST_F(AddingFiles, ASelectionOfAnyLengthIsAdded) {
   const Paths oneLong = {"/data/" + std::string(300, 'n') + ".xlsx"};
   dialogs.fileSelections.push_back(many);
   dialogs.fileSelections.push_back(oneLong);
-  handlers.PushButton3_Click();
-  handlers.PushButton3_Click();
+  handlers.addFilesFromDialog();
+  handlers.addFilesFromDialog();
   EXPECT_EQ(list.entries.size(), 401u);
   EXPECT_EQ(list.entries.back(), oneLong.front());
   EXPECT_TRUE(dialogs.boxes.empty());
@@ -74,8 +74,8 @@ TEST_F(AddingFiles, ASelectionOfAnyLengthIsAdded) {
 }
 
 TEST_F(AddingFiles, DraggingOnlyFilesIsAccepted) {
-  EXPECT_TRUE(handlers.ListView1_OLEDragOver(true));
-  EXPECT_FALSE(handlers.ListView1_OLEDragOver(false));
+  EXPECT_TRUE(handlers.acceptsDrop(true));
+  EXPECT_FALSE(handlers.acceptsDrop(false));
 }
 
 TEST_F(AddingFiles, DroppedFilesAreAddedAsGivenAndFoldersExpanded) {
@@ -85,8 +85,8 @@ TEST_F(AddingFiles, DroppedFilesAreAddedAsGivenAndFoldersExpanded) {
   tree.file("A/notes.txt");
   tree.file("A/sub/deep.xls");
   tree.file("B/b.ods");
-  handlers.ListView1_OLEDragDrop({tree.path("drop/notes.txt"), tree.path("A"), tree.path("B"),
-                                  tree.path("gone.xls"), tree.path("drop//notes.txt")});
+  handlers.addDroppedPaths({tree.path("drop/notes.txt"), tree.path("A"), tree.path("B"),
+                            tree.path("gone.xls"), tree.path("drop//notes.txt")});
   EXPECT_EQ(list.entries, (Paths{tree.path("drop/notes.txt"), tree.path("A/book.xlsx"),
                                  tree.path("A/notes.txt"), tree.path("A/sub/deep.xls"),
                                  tree.path("B/b.ods"), tree.path("drop//notes.txt")}));
@@ -103,7 +103,7 @@ class FolderButton : public HandlerFixture {
 };
 
 TEST_F(FolderButton, AsksForTheExtensionWithTheStoredDefault) {
-  handlers.PushButton6_Click();
+  handlers.addFilesFromFolder();
   ASSERT_EQ(dialogs.prompts.size(), 1u);
   EXPECT_EQ(dialogs.prompts[0].prompt, kExtensionPrompt);
   EXPECT_EQ(dialogs.prompts[0].title, "Glyphtrawl");
@@ -111,7 +111,7 @@ TEST_F(FolderButton, AsksForTheExtensionWithTheStoredDefault) {
   EXPECT_TRUE(dialogs.browses.empty());  // cancelled: no folder is asked for
 
   settings.write("Extension", ".ods");
-  handlers.PushButton6_Click();
+  handlers.addFilesFromFolder();
   EXPECT_EQ(dialogs.prompts[1].defaultAnswer, ".ods");
   EXPECT_EQ(settings.read("Extension", "xls"), ".ods");  // a cancel keeps it
 }
@@ -121,14 +121,14 @@ TEST_F(FolderButton, AddsTheMatchingFilesOfTheTreeAndRemembersTheChoices) {
   tree.file("R/b.xlsx");
   tree.file("R/S/c.xls");
   script("xls", tree.path("R"));
-  handlers.PushButton6_Click();
+  handlers.addFilesFromFolder();
   EXPECT_EQ(list.entries,
             (Paths{tree.path("R/a.XLS"), tree.path("R/b.xlsx"), tree.path("R/S/c.xls")}));
   EXPECT_EQ(settings.read("Extension", ""), "xls");
   EXPECT_EQ(settings.read("LastFolder", ""), tree.path("R"));
 
   script("*", "");  // the folder browser cancelled
-  handlers.PushButton6_Click();
+  handlers.addFilesFromFolder();
   ASSERT_EQ(dialogs.browses.size(), 2u);
   EXPECT_EQ(dialogs.browses[1].first, "Please select folder:");
   EXPECT_EQ(dialogs.browses[1].second, tree.path("R"));
@@ -144,7 +144,7 @@ TEST_F(FolderButton, AStarAddsEveryFileAndTheWindowIsBusyMeanwhile) {
   script("*", tree.path("R"));
   std::vector<bool> busyWhileAdding;
   window.onEvents = [&] { busyWhileAdding.push_back(window.busy); };
-  handlers.PushButton6_Click();
+  handlers.addFilesFromFolder();
   EXPECT_EQ(list.entries, (Paths{tree.path("R/a.xls"), tree.path("R/README")}));
   EXPECT_EQ(busyWhileAdding, (std::vector<bool>{true}));
   EXPECT_FALSE(window.busy);
@@ -154,10 +154,10 @@ TEST_F(FolderButton, ClearingDuringAScanIsRefusedAndWorksAfterIt) {
   tree.file("R/a.xls");
   list.entries = {"earlier"};
   script("xls", tree.path("R"));
-  window.onEvents = [&] { handlers.PushButton1_Click(); };
-  handlers.PushButton6_Click();
+  window.onEvents = [&] { handlers.clearList(); };
+  handlers.addFilesFromFolder();
   EXPECT_EQ(list.entries, (Paths{"earlier", tree.path("R/a.xls")}));
-  handlers.PushButton1_Click();
+  handlers.clearList();
   EXPECT_TRUE(list.entries.empty());
 }
 
@@ -168,9 +168,9 @@ TEST_F(FolderButton, ASecondScanStartedDuringTheFirstAppendsItsResults) {
   script("xls", tree.path("R"));
   window.onEvents = [&] {
     script("xls", tree.path("N"));
-    handlers.PushButton6_Click();
+    handlers.addFilesFromFolder();
   };
-  handlers.PushButton6_Click();
+  handlers.addFilesFromFolder();
   EXPECT_EQ(list.entries,
             (Paths{tree.path("N/n.xls"), tree.path("R/r1.xls"), tree.path("R/S/r2.xls")}));
 }
@@ -198,7 +198,7 @@ TEST(AddingFilesFailures, AnyOtherDialogFailureGetsTheErrorReport) {
   RecordedReports reports;
   SettingsStore settings(tree.path("settings.ini"));
   FileListHandlers handlers({list, window, dialogs, reports, settings, tree.root(), "Glyphtrawl"});
-  handlers.PushButton3_Click();
+  handlers.addFilesFromDialog();
   ASSERT_EQ(reports.messages.size(), 1u);
   EXPECT_EQ(reports.messages[0],
             buildErrorReport("Unexpected dialog failure",
@@ -219,7 +219,7 @@ TEST(AddingFilesFailures, ASettingThatCannotBeSavedIsReportedAndTheScanStillRuns
   RecordedReports reports;
   SettingsStore settings(tree.path("blocked/settings.ini"));
   FileListHandlers handlers({list, window, dialogs, reports, settings, tree.root(), "Glyphtrawl"});
-  handlers.PushButton6_Click();
+  handlers.addFilesFromFolder();
   ASSERT_EQ(reports.messages.size(), 2u);  // "Extension" and "LastFolder"
   EXPECT_NE(reports.messages[0].find("in Glyphtrawl2021/08/31.Form1.PushButton6_Click at line "),
             std::string::npos);

@@ -20,44 +20,44 @@ class ListEditing : public HandlerFixture {
 TEST_F(ListEditing, DeleteRemovesTheSelectedEntryWhateverModifiersAreHeld) {
   for (int modifiers : {0, kShift, kCtrl, kShift | kCtrl}) {
     fill({"a", "b", "c"}, 2);
-    handlers.ListView1_KeyDown(kDeleteKey, modifiers);
+    handlers.keyPressed(kDeleteKey, modifiers);
     EXPECT_EQ(list.entries, (Entries{"a", "c"})) << "modifiers " << modifiers;
   }
 }
 
 TEST_F(ListEditing, OtherKeysAndMissingSelectionRemoveNothing) {
   fill({"a", "b"}, 1);
-  handlers.ListView1_KeyDown(8, 0);   // backspace
-  handlers.ListView1_KeyDown(40, 0);  // arrow down
+  handlers.keyPressed(8, 0);   // backspace
+  handlers.keyPressed(40, 0);  // arrow down
   EXPECT_EQ(list.entries, (Entries{"a", "b"}));
 
   fill({"a", "b"}, 0);
-  handlers.ListView1_KeyDown(kDeleteKey, 0);
-  handlers.ListView1_DblClick();
+  handlers.keyPressed(kDeleteKey, 0);
+  handlers.entryDoubleClicked();
   EXPECT_EQ(list.entries, (Entries{"a", "b"}));
 
   fill({}, 0);
-  handlers.ListView1_KeyDown(kDeleteKey, 0);
-  handlers.ListView1_DblClick();
+  handlers.keyPressed(kDeleteKey, 0);
+  handlers.entryDoubleClicked();
   EXPECT_TRUE(list.entries.empty());
 }
 
 TEST_F(ListEditing, DoubleClickRemovesTheSelectedEntry) {
   fill({"a", "a", "b"}, 2);
-  handlers.ListView1_DblClick();
+  handlers.entryDoubleClicked();
   EXPECT_EQ(list.entries, (Entries{"a", "b"}));
 }
 
 TEST_F(ListEditing, RemovalAndClearingAreRefusedWhileBusyAndWorkAfterwards) {
   fill({"a", "b", "c"}, 1);
   window.busy = true;
-  handlers.ListView1_KeyDown(kDeleteKey, 0);
-  handlers.ListView1_DblClick();
-  handlers.PushButton1_Click();
+  handlers.keyPressed(kDeleteKey, 0);
+  handlers.entryDoubleClicked();
+  handlers.clearList();
   EXPECT_EQ(list.entries, (Entries{"a", "b", "c"}));
 
   window.busy = false;
-  handlers.PushButton1_Click();
+  handlers.clearList();
   EXPECT_TRUE(list.entries.empty());
   EXPECT_TRUE(reports.messages.empty());
 }
@@ -65,12 +65,12 @@ TEST_F(ListEditing, RemovalAndClearingAreRefusedWhileBusyAndWorkAfterwards) {
 // Press on an entry, then moves over the given rows with the button held.
 void drag(FileListHandlers& handlers, VectorListView& list, int from, std::vector<int> overRows) {
   list.selected = from;
-  handlers.ListView1_MouseDown();
-  handlers.ListView1_ItemClick();
+  handlers.pointerPressed();
+  handlers.entryPressed();
   for (int row : overRows) {
-    handlers.ListView1_MouseMove(row, DragEdge::None);
+    handlers.pointerMoved(row, DragEdge::None);
   }
-  handlers.ListView1_MouseUp();
+  handlers.pointerReleased();
 }
 
 // The dragged entry moves to the row reached; the rows between keep their
@@ -98,13 +98,13 @@ TEST_F(ListEditing, DraggingMovesTheEntryToTheRowReached) {
 TEST_F(ListEditing, DraggedEntryStaysSelectedWhereItsTextNowLives) {
   fill({"A", "B", "C"});
   list.selected = 1;
-  handlers.ListView1_MouseDown();
-  handlers.ListView1_ItemClick();
-  handlers.ListView1_MouseMove(3, DragEdge::None);
+  handlers.pointerPressed();
+  handlers.entryPressed();
+  handlers.pointerMoved(3, DragEdge::None);
   EXPECT_EQ(list.selected, 3);
   EXPECT_EQ(handlers.dragItem(), 3);
   EXPECT_TRUE(handlers.dragActive());
-  handlers.ListView1_MouseUp();
+  handlers.pointerReleased();
   EXPECT_FALSE(handlers.dragActive());
 }
 
@@ -117,12 +117,12 @@ TEST_F(ListEditing, DraggingPastAnEqualTextMovesTheEntry) {
 
 TEST_F(ListEditing, MovingWithoutAPressOnlyRestoresTheArrowWhenIdle) {
   fill({"A", "B"}, 1);
-  handlers.ListView1_MouseMove(2, DragEdge::None);
+  handlers.pointerMoved(2, DragEdge::None);
   EXPECT_EQ(list.entries, (Entries{"A", "B"}));
   EXPECT_EQ(window.defaultPointerShown, 1);
 
   window.busy = true;
-  handlers.ListView1_MouseMove(2, DragEdge::None);
+  handlers.pointerMoved(2, DragEdge::None);
   EXPECT_EQ(window.defaultPointerShown, 1);
 }
 
@@ -151,30 +151,30 @@ TEST_F(ListEditing, DraggingNearAnEdgeScrollsTheNeighbourIntoView) {
     fill({"A", "B", "C"});
     list.scrolledTo.clear();
     list.selected = c.from;
-    handlers.ListView1_MouseDown();
-    handlers.ListView1_ItemClick();
-    handlers.ListView1_MouseMove(c.over, c.edge);
-    handlers.ListView1_MouseUp();
+    handlers.pointerPressed();
+    handlers.entryPressed();
+    handlers.pointerMoved(c.over, c.edge);
+    handlers.pointerReleased();
     EXPECT_EQ(list.scrolledTo, c.scrolled) << c.what;
   }
 }
 
 TEST_F(ListEditing, ItemClickShowsTheDragPointerFromBesideTheProgramAndReleaseTheArrow) {
   fill({"A"}, 1);
-  handlers.ListView1_MouseDown();
-  handlers.ListView1_ItemClick();
+  handlers.pointerPressed();
+  handlers.entryPressed();
   EXPECT_EQ(list.listPointer, programFolder() + "/drag.ico");
-  handlers.ListView1_MouseUp();
+  handlers.pointerReleased();
   EXPECT_EQ(list.listPointer, "arrow");
 }
 
 TEST_F(ListEditing, AStaleDragItemAfterClearingDoesNothing) {
   fill({"A", "B", "C"}, 3);
-  handlers.ListView1_MouseDown();
-  handlers.ListView1_ItemClick();
-  handlers.PushButton1_Click();
+  handlers.pointerPressed();
+  handlers.entryPressed();
+  handlers.clearList();
   list.entries = {"X", "Y"};
-  handlers.ListView1_MouseMove(1, DragEdge::None);
+  handlers.pointerMoved(1, DragEdge::None);
   EXPECT_EQ(list.entries, (Entries{"X", "Y"}));
 }
 

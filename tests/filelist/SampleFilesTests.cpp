@@ -106,9 +106,9 @@ TEST_F(SampleFiles, TheButtonAddsRecordedSamplesOnceAndAlwaysAsks) {
   BuildSampleSnapshot(programFolder(), settings);
   list.entries = {"/other.xls"};
 
-  handlers.PushButton2_Click();
+  handlers.addSampleFiles();
   EXPECT_EQ(list.entries, (Paths{"/other.xls", sample("A.xlsx"), sample("B.csv")}));
-  handlers.PushButton2_Click();
+  handlers.addSampleFiles();
   EXPECT_EQ(list.entries.size(), 3u);
 
   ASSERT_EQ(dialogs.boxes.size(), 2u);
@@ -122,9 +122,9 @@ TEST_F(SampleFiles, TheButtonAddsRecordedSamplesOnceAndAlwaysAsks) {
 TEST_F(SampleFiles, ARemovedEntryComesBackAtTheEnd) {
   makeSamples({"A.xlsx", "B.csv", "C.ods"});
   BuildSampleSnapshot(programFolder(), settings);
-  handlers.PushButton2_Click();
+  handlers.addSampleFiles();
   list.entries.erase(list.entries.begin());
-  handlers.PushButton2_Click();
+  handlers.addSampleFiles();
   EXPECT_EQ(list.entries, (Paths{sample("B.csv"), sample("C.ods"), sample("A.xlsx")}));
 }
 
@@ -133,13 +133,13 @@ TEST_F(SampleFiles, TheRecordIsNotRefreshedAndMissingSamplesAreSkipped) {
   BuildSampleSnapshot(programFolder(), settings);
   std::filesystem::remove(sample("A.xlsx"));
   makeSamples({"New.xlsx"});
-  handlers.PushButton2_Click();
+  handlers.addSampleFiles();
   EXPECT_EQ(list.entries, (Paths{sample("B.csv")}));
 }
 
 TEST_F(SampleFiles, WithoutARecordNothingIsAddedButTheQuestionComes) {
   makeSamples({"A.xlsx"});
-  handlers.PushButton2_Click();
+  handlers.addSampleFiles();
   EXPECT_TRUE(list.entries.empty());
   EXPECT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_TRUE(reports.messages.empty());
@@ -147,7 +147,7 @@ TEST_F(SampleFiles, WithoutARecordNothingIsAddedButTheQuestionComes) {
 
 TEST_F(SampleFiles, YesOpensTheSamplesFolderInTheShell) {
   dialogs.answers.push_back(Answer::Yes);
-  handlers.PushButton2_Click();
+  handlers.addSampleFiles();
   EXPECT_EQ(dialogs.shellOpened, (Paths{programFolder() + "/Samples/"}));
 }
 
