@@ -1,22 +1,11 @@
 #include "spreadsheet/formats/biff/BiffGlobals.h"
 
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 #include "spreadsheet/formats/biff/BiffStrings.h"
 #include "spreadsheet/io/OpenFailure.h"
 
 namespace gt::sheet {
 namespace {
-
-constexpr uint16_t kFilePass = 0x002F;
-constexpr uint16_t kCodePage = 0x0042;
-constexpr uint16_t kDateMode = 0x0022;
-constexpr uint16_t kFormatOld = 0x001E;  // BIFF2-3
-constexpr uint16_t kFormat = 0x041E;     // BIFF4-8
-constexpr uint16_t kStyleBiff2 = 0x0043;
-constexpr uint16_t kStyleBiff3 = 0x0243;
-constexpr uint16_t kStyleBiff4 = 0x0443;
-constexpr uint16_t kStyle = 0x00E0;  // BIFF5-8
-constexpr uint16_t kBoundSheet = 0x0085;
-constexpr uint16_t kSharedStrings = 0x00FC;
 
 constexpr uint8_t kSheetIsWorksheet = 0x00;
 
@@ -31,30 +20,30 @@ BiffGlobals::BiffGlobals(BiffVersion version, const BiffLimits& limits)
 
 bool BiffGlobals::take(BiffRecordStream& stream, const BiffRecord& record, WorkbookSink& sink) {
   switch (record.type) {
-    case kFilePass:
+    case biff::kFilePass:
       failOpen(stream.fileName(), "the file is encrypted (password protected)");
-    case kCodePage:
+    case biff::kCodePage:
       if (record.body.size() >= 2) {
         codePage_ = std::make_unique<CodePage>(biff::u16At(record.body, 0));
       }
       return true;
-    case kDateMode:
+    case biff::kDateMode:
       if (record.body.size() >= 2) sink.setDate1904(biff::u16At(record.body, 0) == 1);
       return true;
-    case kFormatOld:
-    case kFormat:
+    case biff::kFormatBiff2:
+    case biff::kFormat:
       takeFormat(stream, record);
       return true;
-    case kStyleBiff2:
-    case kStyleBiff3:
-    case kStyleBiff4:
-    case kStyle:
+    case biff::kXfBiff2:
+    case biff::kXfBiff3:
+    case biff::kXfBiff4:
+    case biff::kXf:
       takeStyle(record);
       return true;
-    case kBoundSheet:
+    case biff::kBoundSheet:
       if (atLeast(version_, BiffVersion::Biff5)) takeSheet(stream, record);
       return true;
-    case kSharedStrings:
+    case biff::kSst:
       if (version_ == BiffVersion::Biff8) {
         sharedStrings_.read(stream, record, limits_.sharedStringBytes);
       }
@@ -74,7 +63,7 @@ void BiffGlobals::takeFormat(BiffRecordStream& stream, const BiffRecord& record)
     // BIFF2-4 number the formats by their order; BIFF4 keeps two unused
     // bytes in front.
     formatIndex = implicitFormatIndex_++;
-    if (record.type == kFormat) cursor.skip(2);
+    if (record.type == biff::kFormat) cursor.skip(2);
   }
   if (version_ == BiffVersion::Biff8) {
     readUnicodeString(cursor, 2, code);
@@ -87,11 +76,11 @@ void BiffGlobals::takeFormat(BiffRecordStream& stream, const BiffRecord& record)
 void BiffGlobals::takeStyle(const BiffRecord& record) {
   const std::string_view body = record.body;
   switch (record.type) {
-    case kStyleBiff2:
+    case biff::kXfBiff2:
       formats_.addStyle(body.size() >= 3 ? biff::u8At(body, 2) & 0x3F : 0);
       break;
-    case kStyleBiff3:
-    case kStyleBiff4:
+    case biff::kXfBiff3:
+    case biff::kXfBiff4:
       formats_.addStyle(body.size() >= 2 ? biff::u8At(body, 1) : 0);
       break;
     default:

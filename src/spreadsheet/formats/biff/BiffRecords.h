@@ -9,12 +9,11 @@
 #include <string_view>
 
 #include "spreadsheet/formats/biff/BiffLimits.h"
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 
 namespace gt::sheet {
 
 namespace biff {
-inline constexpr uint16_t kContinue = 0x003C;
-
 // Little-endian fields of a record body; callers check the body's size first.
 inline uint8_t u8At(std::string_view body, std::size_t at) {
   return static_cast<uint8_t>(body[at]);

@@ -2,38 +2,13 @@
 
 #include <bit>
 
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 #include "spreadsheet/formats/biff/BiffStrings.h"
 #include "spreadsheet/io/OpenFailure.h"
 #include "spreadsheet/model/CellReference.h"
 
 namespace gt::sheet {
 namespace {
-
-namespace record {
-constexpr uint16_t kBlank = 0x0201;
-constexpr uint16_t kMulBlank = 0x00BE;
-constexpr uint16_t kNumber = 0x0203;
-constexpr uint16_t kRk = 0x027E;
-constexpr uint16_t kMulRk = 0x00BD;
-constexpr uint16_t kLabel = 0x0204;
-constexpr uint16_t kRichLabel = 0x00D6;  // RSTRING
-constexpr uint16_t kLabelSst = 0x00FD;
-constexpr uint16_t kBoolErr = 0x0205;
-constexpr uint16_t kFormula = 0x0006;  // BIFF5-8
-constexpr uint16_t kFormulaBiff3 = 0x0206;
-constexpr uint16_t kFormulaBiff4 = 0x0406;
-constexpr uint16_t kString = 0x0207;
-constexpr uint16_t kSheetFlags = 0x0081;  // WSBOOL
-// BIFF2 forms, with three bytes of cell attributes where later ones keep an
-// XF index.
-constexpr uint16_t kBlank2 = 0x0001;
-constexpr uint16_t kInteger2 = 0x0002;
-constexpr uint16_t kNumber2 = 0x0003;
-constexpr uint16_t kLabel2 = 0x0004;
-constexpr uint16_t kBoolErr2 = 0x0005;
-constexpr uint16_t kFormula2 = 0x0006;
-constexpr uint16_t kString2 = 0x0007;
-}  // namespace record
 
 constexpr uint16_t kDialogSheet = 0x0010;  // in WSBOOL
 
@@ -86,7 +61,7 @@ class SheetReader {
       if (record.type == biff::kEof) break;
       if (isBof(record.type)) {
         skipEmbeddedSubstream();
-      } else if (record.type == record::kSheetFlags) {
+      } else if (record.type == biff::kWsBool) {
         dialog_ = record.body.size() >= 2 && (biff::u16At(record.body, 0) & kDialogSheet) != 0;
       } else if (!takeCell(record) && start_.globalsInline) {
         globals_.take(stream_, record, sink_);
@@ -126,48 +101,48 @@ class SheetReader {
 
   // The cell records; false for any other record.
   bool takeCell(const BiffRecord& record) {
-    if (biff2() && record.type >= record::kBlank2 && record.type <= record::kString2) {
+    if (biff2() && record.type >= biff::kBlankBiff2 && record.type <= biff::kStringBiff2) {
       takeBiff2Cell(record);
       return true;
     }
     switch (record.type) {
-      case record::kString:
+      case biff::kString:
         takeFormulaText(record, 2);
         return true;
-      case record::kNumber: {
+      case biff::kNumber: {
         const Position at = cellAt(record, 14);
         number(at, biff::doubleAt(record.body, 6));
         return true;
       }
-      case record::kRk: {
+      case biff::kRk: {
         const Position at = cellAt(record, 10);
         number(at, rkValue(biff::u32At(record.body, 6)));
         return true;
       }
-      case record::kMulRk:
+      case biff::kMulRk:
         takeMulRk(record);
         return true;
-      case record::kLabelSst:
+      case biff::kLabelSst:
         takeLabelSst(record);
         return true;
-      case record::kLabel:
-      case record::kRichLabel:
+      case biff::kLabel:
+      case biff::kRichLabel:
         takeLabel(record);
         return true;
-      case record::kBoolErr: {
+      case biff::kBoolErr: {
         const Position at = cellAt(record, 8);
         boolErr(at, biff::u8At(record.body, 6), biff::u8At(record.body, 7));
         return true;
       }
-      case record::kBlank:
+      case biff::kBlank:
         blank(cellAt(record, 6));
         return true;
-      case record::kMulBlank:
+      case biff::kMulBlank:
         takeMulBlank(record);
         return true;
-      case record::kFormula:
-      case record::kFormulaBiff3:
-      case record::kFormulaBiff4: {
+      case biff::kFormula:
+      case biff::kFormulaBiff3:
+      case biff::kFormulaBiff4: {
         const Position at = cellAt(record, 14);
         formula(at, record.body, 6);
         return true;
@@ -179,20 +154,20 @@ class SheetReader {
 
   void takeBiff2Cell(const BiffRecord& record) {
     switch (record.type) {
-      case record::kBlank2:
+      case biff::kBlankBiff2:
         blank(biff2CellAt(record, 7));
         break;
-      case record::kInteger2: {
+      case biff::kIntegerBiff2: {
         const Position at = biff2CellAt(record, 9);
         number(at, biff::u16At(record.body, 7));
         break;
       }
-      case record::kNumber2: {
+      case biff::kNumberBiff2: {
         const Position at = biff2CellAt(record, 15);
         number(at, biff::doubleAt(record.body, 7));
         break;
       }
-      case record::kLabel2: {
+      case biff::kLabelBiff2: {
         const Position at = biff2CellAt(record, 8);
         BiffCursor cursor(stream_, record);
         cursor.skip(7);
@@ -201,17 +176,17 @@ class SheetReader {
         text(at, text_);
         break;
       }
-      case record::kBoolErr2: {
+      case biff::kBoolErrBiff2: {
         const Position at = biff2CellAt(record, 9);
         boolErr(at, biff::u8At(record.body, 7), biff::u8At(record.body, 8));
         break;
       }
-      case record::kFormula2: {
+      case biff::kFormulaBiff2: {
         const Position at = biff2CellAt(record, 15);
         formula(at, record.body, 7);
         break;
       }
-      case record::kString2:
+      case biff::kStringBiff2:
         takeFormulaText(record, 1);
         break;
     }

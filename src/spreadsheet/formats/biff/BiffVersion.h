@@ -6,24 +6,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 #include "spreadsheet/formats/biff/BiffRecords.h"
 
 namespace gt::sheet {
 
 enum class BiffVersion : uint8_t { Biff2 = 2, Biff3 = 3, Biff4 = 4, Biff5 = 5, Biff8 = 8 };
 
-namespace biff {
-inline constexpr uint16_t kGlobals = 0x0005;
-inline constexpr uint16_t kWorksheet = 0x0010;
-inline constexpr uint16_t kChart = 0x0020;
-inline constexpr uint16_t kMacroSheet = 0x0040;
-inline constexpr uint16_t kWorkspace = 0x0100;  // BIFF4: a workbook of several sheets
-inline constexpr uint16_t kEof = 0x000A;
-}  // namespace biff
-
 struct BiffBof {
   BiffVersion version = BiffVersion::Biff8;
-  uint16_t substream = 0;  // biff::kGlobals, kWorksheet, ...
+  uint16_t substream = 0;  // biff::kGlobals, biff::kWorksheet, ...
 };
 
 // The BOF a record is, or nothing. A BIFF5-8 BOF whose version field is

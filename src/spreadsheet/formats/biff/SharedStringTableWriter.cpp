@@ -5,13 +5,11 @@
 #include <string>
 
 #include "core/text/Utf8.h"
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 
 namespace gt::sheet {
 namespace {
 
-constexpr uint16_t kSst = 0x00FC;
-constexpr uint16_t kContinue = 0x003C;
-constexpr uint16_t kExtSst = 0x00FF;
 // EXTSST points at the first string of each bucket; a bucket holds at least
 // eight strings and there are at most 128 buckets.
 constexpr uint32_t kMinBucketSize = 8;
@@ -69,7 +67,7 @@ void writeString(BiffRecordWriter& out, const std::u16string& units, bool wide) 
     std::size_t count = unitsThatFit(units, done, out.room(), unitSize);
     if (count == 0) {
       out.end();
-      out.begin(kContinue);
+      out.begin(biff::kContinue);
       out.u8(flags);
       count = unitsThatFit(units, done, out.room(), unitSize);
     }
@@ -112,7 +110,7 @@ void SharedStringTableWriter::write(BiffRecordWriter& out) const {
   const uint32_t perBucket = bucketSize(texts_.size());
   std::vector<Bucket> buckets;
   std::u16string units;
-  out.begin(kSst);
+  out.begin(biff::kSst);
   out.u32(references_);
   out.u32(static_cast<uint32_t>(texts_.size()));
   for (std::size_t i = 0; i < texts_.size(); ++i) {
@@ -126,7 +124,7 @@ void SharedStringTableWriter::write(BiffRecordWriter& out) const {
     const std::size_t header = 3 + firstCharacter;
     if (out.room() < header) {
       out.end();
-      out.begin(kContinue);
+      out.begin(biff::kContinue);
     }
     if (i % perBucket == 0) {
       buckets.push_back(
@@ -136,7 +134,7 @@ void SharedStringTableWriter::write(BiffRecordWriter& out) const {
   }
   out.end();
 
-  out.begin(kExtSst);
+  out.begin(biff::kExtSst);
   out.u16(static_cast<uint16_t>(perBucket));
   for (const Bucket& bucket : buckets) {
     out.u32(static_cast<uint32_t>(bucket.position));

@@ -2,14 +2,10 @@
 
 #include "core/Failure.h"
 #include "core/text/Utf8.h"
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 
 namespace gt::sheet {
 namespace {
-
-constexpr uint16_t kFont = 0x0031;
-constexpr uint16_t kFormat = 0x041E;
-constexpr uint16_t kXf = 0x00E0;
-constexpr uint16_t kStyle = 0x0293;
 
 constexpr uint16_t kGeneralCellXf = 15;
 constexpr uint16_t kFirstOwnXf = 16;
@@ -25,7 +21,7 @@ constexpr int kFontCount = 4;
 constexpr std::string_view kFontName = "Arial";
 
 void writeFont(BiffRecordWriter& out) {
-  out.begin(kFont);
+  out.begin(biff::kFont);
   out.u16(200);     // 10 points, in twips
   out.u16(0);       // not bold, italic, struck out
   out.u16(0x7FFF);  // the window text colour
@@ -46,7 +42,7 @@ enum class XfKind { Style, Cell };
 // usedAttributes: in a style XF the attribute groups it leaves undefined,
 // in a cell XF those it sets itself rather than taking from its style.
 void writeXf(BiffRecordWriter& out, XfKind kind, uint16_t numberFormat, uint8_t usedAttributes) {
-  out.begin(kXf);
+  out.begin(biff::kXf);
   out.u16(0);  // font
   out.u16(numberFormat);
   // Locked; a style XF has no parent (FFF), a cell XF has style XF 0.
@@ -104,7 +100,7 @@ void XlsCellFormats::write(BiffRecordWriter& out) const {
     if (formats_.isText(usedFormatIds_[i])) continue;  // built in
     units.clear();
     text::utf8ToUtf16(formats_.code(usedFormatIds_[i]), units);
-    out.begin(kFormat);
+    out.begin(biff::kFormat);
     out.u16(numberFormatIndex(i));
     writeUnicodeString(out, units);
     out.end();
@@ -115,7 +111,7 @@ void XlsCellFormats::write(BiffRecordWriter& out) const {
   // A cell XF that names its own number format says so in its flags.
   for (std::size_t i = 0; i < usedFormatIds_.size(); ++i)
     writeXf(out, XfKind::Cell, numberFormatIndex(i), 0x04);
-  out.begin(kStyle);
+  out.begin(biff::kStyle);
   out.u16(0x8000);  // built-in style on XF 0
   out.u8(0);        // Normal
   out.u8(0xFF);     // no outline level

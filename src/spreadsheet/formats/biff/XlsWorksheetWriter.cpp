@@ -7,21 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 #include "spreadsheet/model/CellValue.h"
 
 namespace gt::sheet {
 namespace {
-
-constexpr uint16_t kBof = 0x0809;
-constexpr uint16_t kEof = 0x000A;
-constexpr uint16_t kWsBool = 0x0081;
-constexpr uint16_t kDimensions = 0x0200;
-constexpr uint16_t kWindow2 = 0x023E;
-constexpr uint16_t kBlank = 0x0201;
-constexpr uint16_t kNumber = 0x0203;
-constexpr uint16_t kRk = 0x027E;
-constexpr uint16_t kBoolErr = 0x0205;
-constexpr uint16_t kLabelSst = 0x00FD;
 
 struct ErrorCode {
   std::string_view text;
@@ -76,10 +66,10 @@ void cellHeader(BiffRecordWriter& out, uint16_t type, int32_t row, const CellRec
 void writeNumber(BiffRecordWriter& out, int32_t row, const CellRecord& cell,
                  const XlsCellFormats& formats, double value) {
   if (const std::optional<uint32_t> rk = rkOf(value)) {
-    cellHeader(out, kRk, row, cell, formats);
+    cellHeader(out, biff::kRk, row, cell, formats);
     out.u32(*rk);
   } else {
-    cellHeader(out, kNumber, row, cell, formats);
+    cellHeader(out, biff::kNumber, row, cell, formats);
     out.f64(value);
   }
   out.end();
@@ -87,7 +77,7 @@ void writeNumber(BiffRecordWriter& out, int32_t row, const CellRecord& cell,
 
 void writeBoolErr(BiffRecordWriter& out, int32_t row, const CellRecord& cell,
                   const XlsCellFormats& formats, uint8_t value, bool isError) {
-  cellHeader(out, kBoolErr, row, cell, formats);
+  cellHeader(out, biff::kBoolErr, row, cell, formats);
   out.u8(value);
   out.u8(isError ? 1 : 0);
   out.end();
@@ -114,7 +104,7 @@ class CellRecords {
     const StringArena& strings = cells_.strings();
     switch (cell.kind) {
       case CellKind::Empty:
-        cellHeader(out_, kBlank, row, cell, formats_);
+        cellHeader(out_, biff::kBlank, row, cell, formats_);
         out_.end();
         return;
       case CellKind::Number:
@@ -139,7 +129,7 @@ class CellRecords {
   void writeSharedString(int32_t row, const CellRecord& cell) {
     if (next_ == sharedStrings_.size())
       throw std::logic_error("a shared string was not counted before writing");
-    cellHeader(out_, kLabelSst, row, cell, formats_);
+    cellHeader(out_, biff::kLabelSst, row, cell, formats_);
     out_.u32(sharedStrings_[next_++]);
     out_.end();
   }
@@ -166,7 +156,7 @@ void writeDimensions(BiffRecordWriter& out, const CellStore& cells) {
           std::max<uint16_t>(columnsEnd, static_cast<uint16_t>(row.cells.back().column + 1));
     }
   }
-  out.begin(kDimensions);
+  out.begin(biff::kDimensions);
   out.u32(firstRow);
   out.u32(rowsEnd);
   out.u16(firstColumn);
@@ -180,7 +170,7 @@ void writeWindow(BiffRecordWriter& out, bool selected) {
   // one on top.
   constexpr uint16_t kShown = 0x00B6;
   constexpr uint16_t kSelectedAndOnTop = 0x0600;
-  out.begin(kWindow2);
+  out.begin(biff::kWindow2);
   out.u16(selected ? kShown | kSelectedAndOnTop : kShown);
   out.u16(0);   // first row shown
   out.u16(0);   // first column shown
@@ -195,7 +185,7 @@ void writeWindow(BiffRecordWriter& out, bool selected) {
 }  // namespace
 
 void writeBof(BiffRecordWriter& out, uint16_t partType) {
-  out.begin(kBof);
+  out.begin(biff::kBof);
   out.u16(0x0600);  // BIFF8
   out.u16(partType);
   out.u16(0x0DBB);  // build and year of Excel 97, as readers expect
@@ -206,7 +196,7 @@ void writeBof(BiffRecordWriter& out, uint16_t partType) {
 }
 
 void writeEof(BiffRecordWriter& out) {
-  out.empty(kEof);
+  out.empty(biff::kEof);
 }
 
 bool isSharedStringCell(const CellRecord& cell, const StringArena& strings) {
@@ -216,8 +206,8 @@ bool isSharedStringCell(const CellRecord& cell, const StringArena& strings) {
 
 void writeWorksheet(BiffRecordWriter& out, const CellStore& cells, const XlsCellFormats& formats,
                     std::span<const uint32_t> sharedStrings, bool selected) {
-  writeBof(out, kWorksheet);
-  out.begin(kWsBool);
+  writeBof(out, biff::kWorksheet);
+  out.begin(biff::kWsBool);
   out.u16(0x04C1);  // automatic page breaks, outline summaries below and right
   out.end();
   writeDimensions(out, cells);

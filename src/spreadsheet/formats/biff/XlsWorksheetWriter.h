@@ -12,10 +12,6 @@
 
 namespace gt::sheet {
 
-// BOF types of the workbook's parts.
-inline constexpr uint16_t kWorkbookGlobals = 0x0005;
-inline constexpr uint16_t kWorksheet = 0x0010;
-
 // The BOF record that opens a part of the stream.
 void writeBof(BiffRecordWriter& out, uint16_t partType);
 void writeEof(BiffRecordWriter& out);

@@ -5,6 +5,7 @@
 
 #include "core/Failure.h"
 #include "core/text/Utf8.h"
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 #include "spreadsheet/formats/biff/BiffRecordWriter.h"
 #include "spreadsheet/formats/biff/CompoundFileWriter.h"
 #include "spreadsheet/formats/biff/SharedStringTableWriter.h"
@@ -23,11 +24,6 @@ constexpr std::size_t kMaxCellText = 32767;  // UTF-16 units
 // this kind holds at most 2 GB.
 constexpr uint64_t kMaxStreamSize = uint64_t{1} << 31;
 
-constexpr uint16_t kTemplate = 0x0060;
-constexpr uint16_t kCodePage = 0x0042;
-constexpr uint16_t kWindow1 = 0x003D;
-constexpr uint16_t kDateMode = 0x0022;
-constexpr uint16_t kBoundSheet = 0x0085;
 constexpr uint16_t kUtf16CodePage = 1200;
 
 struct SheetPart {
@@ -139,13 +135,13 @@ class XlsWriting {
   }
 
   void writeGlobals(BiffRecordWriter& out) const {
-    writeBof(out, kWorkbookGlobals);
-    if (template_) out.empty(kTemplate);
-    out.begin(kCodePage);
+    writeBof(out, biff::kGlobals);
+    if (template_) out.empty(biff::kTemplate);
+    out.begin(biff::kCodePage);
     out.u16(kUtf16CodePage);
     out.end();
     writeWindow1(out);
-    out.begin(kDateMode);
+    out.begin(biff::kDateMode);
     out.u16(book_.date1904() ? 1 : 0);
     out.end();
     formats_.write(out);
@@ -155,7 +151,7 @@ class XlsWriting {
   }
 
   static void writeWindow1(BiffRecordWriter& out) {
-    out.begin(kWindow1);
+    out.begin(biff::kWindow1);
     out.u16(0x0078);  // position and size in twips
     out.u16(0x0078);
     out.u16(0x3B58);
@@ -171,7 +167,7 @@ class XlsWriting {
   static void writeBoundSheet(BiffRecordWriter& out, const SheetPart& part) {
     std::u16string name;
     text::utf8ToUtf16(part.name, name);
-    out.begin(kBoundSheet);
+    out.begin(biff::kBoundSheet);
     out.u32(static_cast<uint32_t>(part.offset));
     out.u8(0);  // visible
     out.u8(0);  // worksheet
