@@ -10,11 +10,7 @@
 namespace gt {
 namespace {
 
-constexpr int kReadOnly = 1;
-constexpr int kHidden = 2;
-constexpr int kDirectory = 16;
-constexpr int kArchive = 32;
-constexpr int kReparsePoint = 1024;
+using namespace attribute;
 
 bool isUnsafeCode(char32_t code) {
   return code < 32 || (code >= 127 && code <= 159) || code == U'?';

@@ -21,9 +21,9 @@ constexpr std::size_t kPathLimit = 260;
 constexpr long kPermissionDenied = 70;
 constexpr long kPathNotFound = 76;
 constexpr long kPathAccessError = 75;
-constexpr int kHiddenSystemFolder = 22;
-constexpr int kHiddenSystemReparsePoint = 1046;
-constexpr int kHiddenArchiveFile = 34;
+constexpr int kHiddenSystemFolder = attribute::kHidden | attribute::kSystem | attribute::kDirectory;
+constexpr int kHiddenSystemReparsePoint = kHiddenSystemFolder | attribute::kReparsePoint;
+constexpr int kHiddenArchiveFile = attribute::kHidden | attribute::kArchive;
 
 long errorCodeOf(int errorNumber) {
   switch (errorNumber) {

@@ -61,10 +61,17 @@ bool HasUnsafeCharacters(std::string_view name);
 // True when the path exists (links followed) and is not a folder.
 bool IsOpenableFile(const std::string& path);
 
-// Attribute values in the scripting runtime's bits: read-only 1 (the owner
-// may not write), hidden 2 (the name begins with "."), directory 16, archive
-// 32 (a regular file), reparse point 1024 (a symbolic link). System (4) is
-// never set. -1 when the path cannot be examined.
+// Attribute bits, in the scripting runtime's values.
+namespace attribute {
+inline constexpr int kReadOnly = 1;  // the owner may not write
+inline constexpr int kHidden = 2;    // the name begins with "."
+inline constexpr int kSystem = 4;    // never set here
+inline constexpr int kDirectory = 16;
+inline constexpr int kArchive = 32;         // a regular file
+inline constexpr int kReparsePoint = 1024;  // a symbolic link
+}  // namespace attribute
+
+// The path's attribute bits; -1 when the path cannot be examined.
 int FileAttributes(const std::string& path);
 
 }  // namespace gt
