@@ -1,21 +1,28 @@
 // The window's job against the batch command on the same work: the real main
 // window (offscreen, scripted dialogs, settings in a temporary folder) runs
-// the numbers rule over the 1,000,000-cell benchmark workbook into a separate
-// result in a folder, timed from the click on "Start Extracting" to the
-// "Done." box; glyphtrawl-batch does the same as a child process. The two
-// take turns, each pair in the other order than the one before, after one
-// uncounted run of each. Prints every run, both medians and their ratio, and
-// checks that both results show the same cells.
+// the numbers rule into separate results in a folder, timed from the click on
+// "Start Extracting" to the "Done." box; glyphtrawl-batch does the same as a
+// child process. The two take turns, each pair in the other order than the
+// one before, after one uncounted run of each. Prints every run, both medians
+// and their ratio, and checks that both saved the same results.
 //
-//   window_bench <scratch dir> [pairs]     (5 pairs unless told; the workbook
-//                                           is made in the scratch folder once)
+// First the 1,000,000-cell benchmark workbook (the goal: the window at most
+// 1.1 times the batch command), then 400 workbooks of 500 cells, where what
+// the window shows for each file weighs more than for one large one.
+//
+//   window_bench <scratch dir> [pairs]     (5 pairs unless told; the
+//                                           workbooks are made there once)
 
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildRun.h"
@@ -29,7 +36,16 @@ using gt::bench::ChildRun;
 using gt::bench::WindowRun;
 
 constexpr int kDefaultPairs = 5;
-constexpr const char* kResultName = "bench_1m_Extracted.xlsx";
+constexpr int kSmallFiles = 400;
+constexpr const char* kSmallRows = "50";
+constexpr const char* kSmallColumns = "10";
+
+struct Workload {
+  std::string title;
+  std::vector<std::string> inputs;
+  fs::path windowOut;
+  fs::path batchOut;
+};
 
 struct Figures {
   std::vector<double> seconds;
@@ -45,21 +61,66 @@ double median(std::vector<double> values) {
 
 // Each job starts with no earlier result to replace: the window's would go to
 // the trash, which is not the work being compared.
-void removeEarlierResult(const fs::path& folder) {
-  std::error_code ignored;
-  fs::remove(folder / kResultName, ignored);
+void emptyFolder(const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+}
+
+bool makeWorkbook(const fs::path& path, std::vector<std::string> shape = {}) {
+  if (fs::exists(path)) return true;
+  std::vector<std::string> arguments = {MAKE_BENCH_WORKBOOK_PATH, path.string()};
+  arguments.insert(arguments.end(), shape.begin(), shape.end());
+  if (gt::bench::runChild(arguments).exitCode == 0) return true;
+  std::fprintf(stderr, "cannot make %s\n", path.string().c_str());
+  return false;
 }
 
 class Bench {
  public:
-  Bench(std::string input, fs::path windowOut, fs::path batchOut)
-      : input_(std::move(input)),
-        windowOut_(std::move(windowOut)),
-        batchOut_(std::move(batchOut)) {}
+  explicit Bench(Workload workload) : workload_(std::move(workload)) {}
 
+  // One uncounted run of each, then the pairs; false when a job failed.
+  bool run(int pairs) {
+    std::printf("\n%s\n", workload_.title.c_str());
+    if (!runWindow(false) || !runBatch(false)) return false;
+    for (int pair = 0; pair < pairs; ++pair) {
+      const bool windowFirst = pair % 2 == 0;
+      const bool ran =
+          windowFirst ? runWindow(true) && runBatch(true) : runBatch(true) && runWindow(true);
+      if (!ran) return false;
+    }
+    return true;
+  }
+
+  void printFigures(bool withGoal) const {
+    const double window = median(window_.seconds);
+    const double batch = median(batch_.seconds);
+    const double windowCpu = median(window_.cpuSeconds);
+    const double batchCpu = median(batch_.cpuSeconds);
+    std::printf("medians of %zu runs each\n", window_.seconds.size());
+    std::printf("window's job          %.3f s (processor %.3f s, window thread %.3f s)\n", window,
+                windowCpu, median(windowThreadCpu_));
+    std::printf("glyphtrawl-batch      %.3f s (processor %.3f s)\n", batch, batchCpu);
+    std::printf("ratio window/batch    %.2f wall%s, %.2f processor\n", window / batch,
+                withGoal ? " (goal <= 1.10)" : "", windowCpu / batchCpu);
+    std::printf("longest wait of the window's events %.0f ms\n", longestEventWaitMs_);
+  }
+
+  // Both jobs did the same work: they saved the same results.
+  bool sameResults() const {
+    const std::vector<std::string> differences =
+        gt::bench::folderDifferences(workload_.batchOut.string(), workload_.windowOut.string());
+    for (const std::string& difference : differences) {
+      std::fprintf(stderr, "results differ: %s\n", difference.c_str());
+    }
+    if (differences.empty()) std::printf("the window's and the batch command's results agree\n");
+    return differences.empty();
+  }
+
+ private:
   bool runWindow(bool counted) {
-    removeEarlierResult(windowOut_);
-    const WindowRun run = gt::bench::runWindowJob(input_, windowOut_.string());
+    emptyFolder(workload_.windowOut);
+    const WindowRun run = gt::bench::runWindowJob(workload_.inputs, workload_.windowOut.string());
     if (!run.problem.empty()) {
       std::fprintf(stderr, "the window's job failed: %s\n", run.problem.c_str());
       return false;
@@ -77,11 +138,17 @@ class Bench {
   }
 
   bool runBatch(bool counted) {
-    removeEarlierResult(batchOut_);
-    const ChildRun run = gt::bench::runChild(
-        {GLYPHTRAWL_BATCH_PATH, "--rule", "numbers", "--out-dir", batchOut_.string(), input_});
+    emptyFolder(workload_.batchOut);
+    std::vector<std::string> arguments = {GLYPHTRAWL_BATCH_PATH, "--rule", "numbers", "--out-dir",
+                                          workload_.batchOut.string()};
+    arguments.insert(arguments.end(), workload_.inputs.begin(), workload_.inputs.end());
+    // Its progress lines go to a file, shown only when it fails.
+    const std::string errors = (workload_.batchOut.parent_path() / "batch-stderr.txt").string();
+    const ChildRun run = gt::bench::runChild(arguments, errors);
     if (run.exitCode != 0) {
-      std::fprintf(stderr, "glyphtrawl-batch ended with %d\n", run.exitCode);
+      std::ifstream said(errors);
+      const std::string text{std::istreambuf_iterator<char>(said), {}};
+      std::fprintf(stderr, "glyphtrawl-batch ended with %d:\n%s", run.exitCode, text.c_str());
       return false;
     }
     std::printf("batch   %.3f s  processor %.3f s%s\n", run.seconds, run.cpuSeconds,
@@ -92,40 +159,43 @@ class Bench {
     return true;
   }
 
-  void printFigures() const {
-    const double window = median(window_.seconds);
-    const double batch = median(batch_.seconds);
-    const double windowCpu = median(window_.cpuSeconds);
-    const double batchCpu = median(batch_.cpuSeconds);
-    std::printf("\nmedians of %zu runs each\n", window_.seconds.size());
-    std::printf("window's job          %.3f s (processor %.3f s, window thread %.3f s)\n", window,
-                windowCpu, median(windowThreadCpu_));
-    std::printf("glyphtrawl-batch      %.3f s (processor %.3f s)\n", batch, batchCpu);
-    std::printf("ratio window/batch    %.2f wall (goal <= 1.10), %.2f processor\n", window / batch,
-                windowCpu / batchCpu);
-    std::printf("longest wait of the window's events %.0f ms\n", longestEventWaitMs_);
-  }
-
-  // Both jobs did the same work: their results show the same cells.
-  bool sameResults() const {
-    const std::vector<std::string> differences = gt::bench::workbookDifferences(
-        (batchOut_ / kResultName).string(), (windowOut_ / kResultName).string());
-    for (const std::string& difference : differences) {
-      std::fprintf(stderr, "results differ: %s\n", difference.c_str());
-    }
-    if (differences.empty()) std::printf("the window's and the batch command's results agree\n");
-    return differences.empty();
-  }
-
- private:
-  std::string input_;
-  fs::path windowOut_;
-  fs::path batchOut_;
+  Workload workload_;
   Figures window_;
   Figures batch_;
   std::vector<double> windowThreadCpu_;
   double longestEventWaitMs_ = 0;
 };
+
+// The 1,000,000-cell workbook, made in the scratch folder once.
+std::optional<Workload> oneLargeWorkbook(const fs::path& scratch) {
+  const fs::path input = scratch / "bench_1m.xlsx";
+  if (!makeWorkbook(input)) return std::nullopt;
+  return Workload{"numbers rule, separate file into a folder, one workbook of 1,000,000 cells",
+                  {input.string()},
+                  scratch / "window-out",
+                  scratch / "batch-out"};
+}
+
+// Copies of one small workbook under names in list order, made once.
+std::optional<Workload> manySmallWorkbooks(const fs::path& scratch) {
+  const fs::path folder = scratch / "small";
+  fs::create_directories(folder);
+  const fs::path first = folder / "small000.xlsx";
+  if (!makeWorkbook(first, {kSmallRows, kSmallColumns})) return std::nullopt;
+  Workload workload{"numbers rule, separate files into a folder, " + std::to_string(kSmallFiles) +
+                        " workbooks of 500 cells",
+                    {},
+                    scratch / "window-out-small",
+                    scratch / "batch-out-small"};
+  for (int file = 0; file < kSmallFiles; ++file) {
+    char name[32];
+    std::snprintf(name, sizeof name, "small%03d.xlsx", file);
+    const fs::path copy = folder / name;
+    if (!fs::exists(copy)) fs::copy_file(first, copy);
+    workload.inputs.push_back(copy.string());
+  }
+  return workload;
+}
 
 }  // namespace
 
@@ -145,25 +215,16 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
 
   const fs::path scratch = argv[1];
-  const fs::path windowOut = scratch / "window-out";
-  const fs::path batchOut = scratch / "batch-out";
-  fs::create_directories(windowOut);
-  fs::create_directories(batchOut);
-  const std::string input = (scratch / "bench_1m.xlsx").string();
-  if (!fs::exists(input) && gt::bench::runChild({MAKE_BENCH_WORKBOOK_PATH, input}).exitCode != 0) {
-    std::fprintf(stderr, "cannot make %s\n", input.c_str());
-    return 1;
+  fs::create_directories(scratch);
+  const std::optional<Workload> large = oneLargeWorkbook(scratch);
+  const std::optional<Workload> small = manySmallWorkbooks(scratch);
+  if (!large || !small) return 1;
+  bool agree = true;
+  for (const auto& [workload, withGoal] : {std::pair{&*large, true}, std::pair{&*small, false}}) {
+    Bench bench(*workload);
+    if (!bench.run(pairs)) return 1;
+    bench.printFigures(withGoal);
+    agree = bench.sameResults() && agree;
   }
-
-  Bench bench(input, windowOut, batchOut);
-  std::printf("numbers rule, separate file into a folder, 1,000,000 cells\n");
-  if (!bench.runWindow(false) || !bench.runBatch(false)) return 1;
-  for (int pair = 0; pair < pairs; ++pair) {
-    const bool windowFirst = pair % 2 == 0;
-    const bool ran = windowFirst ? bench.runWindow(true) && bench.runBatch(true)
-                                 : bench.runBatch(true) && bench.runWindow(true);
-    if (!ran) return 1;
-  }
-  bench.printFigures();
-  return bench.sameResults() ? 0 : 1;
+  return agree ? 0 : 1;
 }

@@ -1,27 +1,36 @@
 // The window's job alone, for a profiler: the real main window (offscreen,
-// scripted dialogs) runs the numbers rule over one workbook into a folder,
+// scripted dialogs) runs the numbers rule over the workbooks into a folder,
 // as window_bench times it, and prints the time from the click on "Start
 // Extracting" to the "Done." box.
 //
-//   window_job_once <workbook> <output folder> [runs]
-//   perf record -g -- window_job_once bench_1m.xlsx out
+//   window_job_once [--runs N] <output folder> <workbook>...
+//   perf record -g -- window_job_once out bench_1m.xlsx
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "WindowJobRun.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: %s <workbook> <output folder> [runs]\n", argv[0]);
+  int first = 1;
+  int runs = 1;
+  if (argc > 2 && std::string(argv[1]) == "--runs") {
+    runs = std::atoi(argv[2]);
+    first = 3;
+  }
+  if (argc - first < 2 || runs < 1) {
+    std::fprintf(stderr, "usage: %s [--runs N] <output folder> <workbook>...\n", argv[0]);
     return 2;
   }
-  const int runs = argc == 4 ? std::atoi(argv[3]) : 1;
+  const std::string outputFolder = argv[first];
+  const std::vector<std::string> workbooks(argv + first + 1, argv + argc);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   for (int run = 0; run < runs; ++run) {
-    const gt::bench::WindowRun job = gt::bench::runWindowJob(argv[1], argv[2]);
+    const gt::bench::WindowRun job = gt::bench::runWindowJob(workbooks, outputFolder);
     if (!job.problem.empty()) {
       std::fprintf(stderr, "the window's job failed: %s\n", job.problem.c_str());
       return 1;

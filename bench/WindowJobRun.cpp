@@ -97,7 +97,7 @@ void chooseNumbersIntoFolder(const app::Form1Controls& c, const std::string& fol
 
 }  // namespace
 
-WindowRun runWindowJob(const std::string& input, const std::string& outputFolder) {
+WindowRun runWindowJob(const std::vector<std::string>& inputs, const std::string& outputFolder) {
   WindowRun run;
   QTemporaryDir temp;
   if (!temp.isValid() || !QDir(temp.path()).mkpath("program")) {
@@ -121,7 +121,7 @@ WindowRun runWindowJob(const std::string& input, const std::string& outputFolder
     return run;
   }
   form.show();
-  form.fileList().ListView1_OLEDragDrop({input});
+  form.fileList().ListView1_OLEDragDrop(inputs);
   chooseNumbersIntoFolder(form.controls(), outputFolder);
   QCoreApplication::processEvents();
 

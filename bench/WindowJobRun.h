@@ -1,11 +1,12 @@
 #pragma once
 
-// One job of the real main window, driven as a user would: the workbook is
+// One job of the real main window, driven as a user would: the workbooks are
 // dropped on the list, the numbers rule, separate files and an output folder
 // are chosen, and "Start Extracting" is clicked. Dialogs are scripted; the
 // settings live in a temporary folder. Needs a QApplication.
 
 #include <string>
+#include <vector>
 
 namespace gt::bench {
 
@@ -22,6 +23,6 @@ struct WindowRun {
   double longestEventWaitMs = 0;
 };
 
-WindowRun runWindowJob(const std::string& input, const std::string& outputFolder);
+WindowRun runWindowJob(const std::vector<std::string>& inputs, const std::string& outputFolder);
 
 }  // namespace gt::bench
