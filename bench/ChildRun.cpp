@@ -11,11 +11,15 @@ extern char** environ;
 
 namespace gt::bench {
 
-ChildRun runChild(const std::vector<std::string>& arguments) {
+ChildRun runChild(const std::vector<std::string>& arguments, const std::string& errorFile) {
   using Clock = std::chrono::steady_clock;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (!errorFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
   std::vector<std::string> argv = arguments;
   std::vector<char*> pointers;
   for (std::string& argument : argv) pointers.push_back(argument.data());

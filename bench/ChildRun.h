@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs a program as a child process, its standard output sent to /dev/null,
-// and measures it through the child's own resource usage.
+// Runs a program as a child process, its standard output sent to /dev/null
+// (and its standard error into a file, when one is named), and measures it
+// through the child's own resource usage.
 
 #include <string>
 #include <vector>
@@ -15,6 +16,6 @@ struct ChildRun {
   long peakKilobytes = 0;
 };
 
-ChildRun runChild(const std::vector<std::string>& arguments);
+ChildRun runChild(const std::vector<std::string>& arguments, const std::string& errorFile = {});
 
 }  // namespace gt::bench

@@ -184,8 +184,8 @@ struct ExtractionJob::Run {
 };
 
 // Shows the events of the files in list order, as the work on them produces
-// them: at most one caption every 50 ms (the latest; the one pending is shown
-// before anything else), and the window's events at least every 20 ms.
+// them: at most one caption repainted every 50 ms (the latest; the one pending
+// is set before anything else), and the window's events at least every 20 ms.
 class ExtractionJob::EventShower {
  public:
   EventShower(ExtractionJob& job, ErrorTrap& trap, Run& run)
@@ -257,12 +257,20 @@ class ExtractionJob::EventShower {
     }
   }
 
+  // A caption shown before another event, so that the order holds, is set at
+  // once but repainted only when the last repaint is 50 ms old; otherwise the
+  // next run of the window's events paints it. A list of small files would
+  // else repaint the bar for every file, which costs the window's thread more
+  // than the files' work costs the workers.
   void flushCaption(bool now) {
     if (!captionPending_ && !refreshPending_) return;
-    if (!now && Clock::now() - lastCaption_ < kCaptionInterval) return;
+    const bool due = Clock::now() - lastCaption_ >= kCaptionInterval;
+    if (!now && !due) return;
     if (captionPending_) progress_.setProgressText(pendingCaption_);
+    captionPending_ = false;
+    if (!due) return;
     if (refreshPending_) progress_.refresh();
-    captionPending_ = refreshPending_ = false;
+    refreshPending_ = false;
     lastCaption_ = Clock::now();
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -177,6 +178,48 @@ TEST_F(Job, SeparateFilesIntoTheChosenFolder) {
   EXPECT_EQ(dialogs.messages[0].icon, Icon::None);
   EXPECT_EQ(dialogs.messages[0].title, applicationTitle());
   EXPECT_TRUE(reports.reports.empty());
+}
+
+// A window that notes when the bar is repainted at once.
+class RepaintTimingWindow : public ScriptedJobWindow {
+ public:
+  void refresh() override { repaints.push_back(std::chrono::steady_clock::now()); }
+  std::vector<std::chrono::steady_clock::time_point> repaints;
+};
+
+// Small files come faster than the eye follows: every file's caption is still
+// set, in list order, but the bar is repainted at once at most every 50 ms
+// (the window's next events paint it otherwise), or the window's thread would
+// spend more on repainting than the workers on the files.
+TEST(JobCaptions, ManySmallFilesKeepTheirCaptionsInOrderAndRepaintAtMostEvery50ms) {
+  TemporaryFolder in;
+  TemporaryFolder out;
+  RepaintTimingWindow window;
+  window.folderTextValue = out.path().string();
+  std::vector<std::string> expected;
+  for (int file = 0; file < 40; ++file) {
+    const std::string name = "F" + std::to_string(100 + file) + ".xlsx";
+    window.files.push_back(in / name);
+    writeWorkbook(window.files.back(), {{"Data", {{1, 1, "x" + std::to_string(file)}}}});
+    expected.push_back("Processing: " + name);
+  }
+  expected.push_back("Progress Bar");
+  ScriptedDialogs dialogs;
+  RecordingReportSink reports;
+  sheet::EngineFactory engine;
+  ExtractionJob job(JobServices{window, dialogs, reports, engine, {}});
+  job.run(JobRequest::fromWindow(window, sheet::EarlierFile::Overwrite));
+
+  EXPECT_TRUE(reports.reports.empty());
+  std::vector<std::string> captions;
+  for (const std::string& text : window.progressTexts) {
+    if (captions.empty() || captions.back() != text) captions.push_back(text);
+  }
+  EXPECT_EQ(captions, expected);
+  for (std::size_t i = 1; i < window.repaints.size(); ++i) {
+    EXPECT_GE(window.repaints[i] - window.repaints[i - 1], std::chrono::milliseconds(50))
+        << "repaint " << i << " of " << window.repaints.size();
+  }
 }
 
 // A long list must not pile up workbooks: each file's source and result
