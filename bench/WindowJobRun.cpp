@@ -121,7 +121,7 @@ WindowRun runWindowJob(const std::vector<std::string>& inputs, const std::string
     return run;
   }
   form.show();
-  form.fileList().ListView1_OLEDragDrop(inputs);
+  form.fileList().addDroppedPaths(inputs);
   chooseNumbersIntoFolder(form.controls(), outputFolder);
   QCoreApplication::processEvents();
 
