@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "core/Failure.h"
 
@@ -73,7 +74,6 @@ ZipWriter::ZipWriter(const std::string& path, std::string failurePrefix, uint64_
     failWithErrno("the file cannot be created");
   }
   streamReady_ = true;
-  packer_ = std::thread([this] { runPacker(); });
 }
 
 ZipWriter::~ZipWriter() {
@@ -83,7 +83,7 @@ ZipWriter::~ZipWriter() {
     work_.clear();
   }
   changed_.notify_all();
-  packer_.join();
+  if (packer_.joinable()) packer_.join();
   if (streamReady_) deflateEnd(&stream_);
   // Only an unfinished file is still open here; its owner removes it.
   if (file_ != nullptr) std::fclose(file_);
@@ -109,6 +109,9 @@ namespace {
 
 // How far the packing thread may fall behind, in pieces of sheet XML.
 constexpr std::size_t kPiecesAhead = 8;
+// A thread of its own pays off only for a file with more than this to pack;
+// a job of many small files would otherwise start one per result.
+constexpr std::size_t kBytesBeforeThread = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -155,7 +158,30 @@ void ZipWriter::post(std::function<void()> work) {
   changed_.notify_all();
 }
 
+bool ZipWriter::packsInline(std::size_t bytes) {
+  if (packer_.joinable()) return false;
+  if (failure_) std::rethrow_exception(failure_);
+  inlineBytes_ += bytes;
+  if (inlineBytes_ <= kBytesBeforeThread) return true;
+  packer_ = std::thread([this] { runPacker(); });
+  return false;
+}
+
+template <class Work>
+void ZipWriter::runInline(Work&& work) {
+  try {
+    std::forward<Work>(work)();
+  } catch (...) {
+    failure_ = std::current_exception();
+    throw;
+  }
+}
+
 void ZipWriter::drain() {
+  if (!packer_.joinable()) {
+    throwIfFailed();
+    return;
+  }
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return work_.empty() && !busy_; });
@@ -168,23 +194,27 @@ void ZipWriter::beginEntry(std::string_view name) {
   if (name.empty() || name.size() > std::numeric_limits<uint16_t>::max())
     fail("the entry name '" + std::string(name.substr(0, 64)) + "' cannot be stored");
   entryOpen_ = true;
+  if (packsInline(name.size())) return runInline([&] { doBeginEntry(std::string(name)); });
   post([this, copy = std::string(name)] { doBeginEntry(copy); });
 }
 
 void ZipWriter::write(std::string_view bytes) {
   if (!entryOpen_) throw std::logic_error("zip bytes written outside any entry");
   if (bytes.empty()) return;
+  if (packsInline(bytes.size())) return runInline([&] { doWrite(bytes); });
   post([this, copy = std::string(bytes)] { doWrite(copy); });
 }
 
 void ZipWriter::endEntry() {
   if (!entryOpen_) throw std::logic_error("a zip entry ended that had not begun");
   entryOpen_ = false;
+  if (packsInline(0)) return runInline([this] { doEndEntry(); });
   post([this] { doEndEntry(); });
 }
 
 void ZipWriter::finish() {
   if (entryOpen_) throw std::logic_error("a zip file finished inside an entry");
+  if (packsInline(0)) return runInline([this] { doFinish(); });
   post([this] { doFinish(); });
   drain();
 }

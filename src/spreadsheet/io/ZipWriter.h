@@ -3,9 +3,10 @@
 // A zip file written front to back in one pass, for packages whose parts are
 // made while they are written. Each entry is packed with deflate at zlib's
 // fastest level; its checksum and sizes follow its packed bytes (a data
-// descriptor), so nothing is known or held ahead. The packing and writing run
-// on a thread of their own, a few pieces behind the caller, so that making
-// the parts and packing them take two cores. Every write is checked: any
+// descriptor), so nothing is known or held ahead. Once a file has more than
+// a small file's bytes, the packing and writing move to a thread of their
+// own, a few pieces behind the caller, so that making the parts and packing
+// them take two cores. Every write is checked: any
 // failure throws gt::Failure whose description begins with the failure prefix
 // and names the reason (from the next call, or from finish at the latest),
 // and the file is then unfinished (its owner removes it).
@@ -53,6 +54,12 @@ class ZipWriter {
   // Hands work to the packing thread, waiting while it is this many pieces
   // behind; throws the failure it met, if any.
   void post(std::function<void()> work);
+  // True while the file is small enough to be packed on the caller's thread;
+  // counts bytes and starts the packing thread once they are more.
+  bool packsInline(std::size_t bytes);
+  // Runs work on the caller's thread, keeping its failure for later calls.
+  template <class Work>
+  void runInline(Work&& work);
   // Waits until the packing thread has done everything handed to it.
   void drain();
   void runPacker();
@@ -98,6 +105,7 @@ class ZipWriter {
   bool stopping_ = false;
   std::exception_ptr failure_;
   std::thread packer_;
+  std::size_t inlineBytes_ = 0;
 };
 
 }  // namespace gt::sheet
