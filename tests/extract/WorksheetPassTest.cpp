@@ -6,20 +6,38 @@
 #include <string>
 #include <vector>
 
-#include "PassTestSupport.h"
 #include "core/ErrorTrap.h"
+#include "extract/PassProgress.h"
+#include "support/RecordedReports.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
 
 namespace gt {
 namespace {
 
-using testing::CellText;
-using testing::contentsOf;
-using testing::RecordingPassWindow;
-using testing::RecordingReports;
-using testing::savedWorkbook;
-using testing::sheetNames;
-using testing::SheetSpec;
-using testing::TemporaryFolder;
+using test::CellSpec;
+using test::RecordedReports;
+using test::sheetNames;
+using test::SheetSpec;
+using test::TestFolder;
+using test::textsOf;
+
+// Records what the pass shows of its progress, in the output mode chosen.
+class RecordingPassWindow : public PassProgress {
+ public:
+  OutputMode mode() const {
+    return combined ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
+  }
+  void setProgressText(const std::string& text) override { captions.push_back(text); }
+  void refresh() override { ++refreshes; }
+  void processEvents() override { ++eventRuns; }
+
+  bool combined = false;
+  std::vector<std::string> captions;
+  int refreshes = 0;
+  int eventRuns = 0;
+};
 
 // Runs the pass of a rule index with the parameter as the job passes it, in
 // the output mode the stand-in window shows.
@@ -37,24 +55,26 @@ std::string reportAt(const std::string& procedure, int line) {
 
 class WorksheetPass : public ::testing::Test {
  protected:
+  // The workbook saved under that name and opened, so that it carries it.
   sheet::Workbook& source(const std::string& fileName, const std::vector<SheetSpec>& sheets) {
-    return savedWorkbook(application, folder.path(), fileName, sheets);
+    test::writeWorkbook(folder.path(fileName), sheets);
+    return application.open(folder.path(fileName));
   }
   ResultWorkbook newResult() { return asResultWorkbook(application.add()); }
 
-  TemporaryFolder folder;
+  TestFolder folder;
   sheet::Application application;
   RecordingPassWindow window;
-  RecordingReports reports;
+  RecordedReports reports;
 };
 
 struct RuleCase {
   const char* label;
   int rule;
   std::string parameter;
-  std::vector<CellText> source;
-  std::vector<CellText> separateResult;
-  std::vector<CellText> combinedResult;
+  std::vector<CellSpec> source;
+  std::vector<CellSpec> separateResult;
+  std::vector<CellSpec> combinedResult;
 };
 
 void PrintTo(const RuleCase& c, std::ostream* out) {
@@ -76,14 +96,14 @@ TEST_P(RuleResults, AtTheSourceAddressesInBothModes) {
     EXPECT_TRUE(reports.reports.empty()) << reports.reports.front();
     ASSERT_EQ(result.workbook.sheetCount(), 2);
     EXPECT_EQ(result.workbook.sheet(1).name(), combined ? "Sales_Data" : "Data");
-    EXPECT_EQ(contentsOf(result.workbook.sheet(1)),
-              contentsOf(combined ? c.combinedResult : c.separateResult));
-    EXPECT_TRUE(contentsOf(result.workbook.sheet(2)).empty());
-    EXPECT_EQ(contentsOf(*book.worksheets().front()), contentsOf(c.source));
+    EXPECT_EQ(textsOf(result.workbook.sheet(1)),
+              textsOf(combined ? c.combinedResult : c.separateResult));
+    EXPECT_TRUE(textsOf(result.workbook.sheet(2)).empty());
+    EXPECT_EQ(textsOf(*book.worksheets().front()), textsOf(c.source));
   }
 }
 
-const std::vector<CellText> kMixed = {
+const std::vector<CellSpec> kMixed = {
     {1, 1, "A1b2C3"}, {1, 2, "Año 7"}, {2, 1, "Ref: 12-B"}, {2, 3, "a-b, c\td"}, {3, 2, "abc"}};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,8 +200,8 @@ TEST_F(WorksheetPass, CombinedFileCollectsEveryFilesSheetsLastFileFirst) {
   runPass(1, "", source("Feb.xlsx", {{"Data", {{3, 3, "f2"}}}}), result, window, reports);
   EXPECT_EQ(sheetNames(result.workbook),
             (std::vector<std::string>{"Feb_Data", "Jan_Data", "Sheet1"}));
-  EXPECT_EQ(contentsOf(result.workbook.sheet(1)), contentsOf({{3, 3, "2"}}));
-  EXPECT_EQ(contentsOf(result.workbook.sheet(2)), contentsOf({{2, 2, "1"}}));
+  EXPECT_EQ(textsOf(result.workbook.sheet(1)), textsOf({{3, 3, "2"}}));
+  EXPECT_EQ(textsOf(result.workbook.sheet(2)), textsOf({{2, 2, "1"}}));
   EXPECT_TRUE(reports.reports.empty());
 }
 
@@ -223,7 +243,7 @@ class RefusedNames : public WorksheetPass, public ::testing::WithParamInterface<
 TEST_P(RefusedNames, AreReportedAndTheSheetKeepsItsGivenName) {
   window.combined = true;
   ResultWorkbook result = newResult();
-  std::filesystem::create_directory(folder.path() / "other");
+  folder.makeFolder("other");
   runPass(1, "", source(GetParam().firstFile, {{"Data", {{1, 1, "a1"}}}}), result, window, reports);
   const std::size_t reportsBefore = reports.reports.size();
   runPass(1, "", source("other/" + GetParam().secondFile, {{"Data", {{1, 1, "b2"}}}}), result,
@@ -263,8 +283,8 @@ TEST_F(WorksheetPass, UsedRangeAwayFromA1AndEmptyWorksheet) {
   ResultWorkbook result = newResult();
   runPass(1, "", book, result, window, reports);
   EXPECT_EQ(sheetNames(result.workbook), (std::vector<std::string>{"Empty", "Far", "Sheet1"}));
-  EXPECT_TRUE(contentsOf(result.workbook.sheet(1)).empty());
-  EXPECT_EQ(contentsOf(result.workbook.sheet(2)), contentsOf({{5, 3, "9"}}));
+  EXPECT_TRUE(textsOf(result.workbook.sheet(1)).empty());
+  EXPECT_EQ(textsOf(result.workbook.sheet(2)), textsOf({{5, 3, "9"}}));
 }
 
 struct FailingCellCase {
@@ -292,7 +312,7 @@ TEST_P(PositionZero, ReportsEachNonEmptyCellOnce) {
               std::string::npos)
         << report;
   }
-  EXPECT_TRUE(contentsOf(result.workbook.sheet(1)).empty());
+  EXPECT_TRUE(textsOf(result.workbook.sheet(1)).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PositionZero,
@@ -305,7 +325,7 @@ TEST_F(WorksheetPass, CountZeroGivesTheEmptyResultWithoutReports) {
   for (int rule : {7, 8, 10}) {
     ResultWorkbook result = newResult();
     runPass(rule, "0", book, result, window, reports);
-    EXPECT_TRUE(contentsOf(result.workbook.sheet(1)).empty()) << rule;
+    EXPECT_TRUE(textsOf(result.workbook.sheet(1)).empty()) << rule;
   }
   EXPECT_TRUE(reports.reports.empty());
 }

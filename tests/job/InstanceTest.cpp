@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,17 +19,15 @@
 #include <vector>
 
 #include "core/Failure.h"
-#include "core/TempDir.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
+#include "support/TestNames.h"
 
 extern char** environ;
 
 namespace gt::sheet {
 namespace {
 namespace fs = std::filesystem;
-
-void writeTextFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // --- the process table ------------------------------------------------------
 
@@ -44,19 +41,18 @@ struct FakeProcess {
 class FakeProcessTable {
  public:
   void add(const FakeProcess& process) {
-    const fs::path folder = fs::path(root_.path()) / process.folder;
-    fs::create_directories(folder);
-    if (process.comm) writeTextFile((folder / "comm").string(), *process.comm + "\n");
-    if (process.exe) fs::create_symlink(*process.exe, folder / "exe");
+    root_.makeFolder(process.folder);
+    if (process.comm) root_.writeFile(process.folder + "/comm", *process.comm + "\n");
+    if (process.exe) root_.link(process.folder + "/exe", *process.exe);
     if (process.uidLine) {
-      writeTextFile((folder / "status").string(),
-                    "Name:\tx\nState:\tS (sleeping)\n" + *process.uidLine + "\nGid:\t0\t0\t0\t0\n");
+      root_.writeFile(process.folder + "/status", "Name:\tx\nState:\tS (sleeping)\n" +
+                                                      *process.uidLine + "\nGid:\t0\t0\t0\t0\n");
     }
   }
   const std::string& path() const { return root_.path(); }
 
  private:
-  TempDir root_{"fake-proc"};
+  test::TestFolder root_;
 };
 
 std::string uidLine(uid_t real, uid_t effective) {
@@ -128,13 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProcessCase{"status without a user line",
                     {{"412", "soffice.bin", kOfficeProgram, "Gid:\t0"}},
                     false}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 TEST(IsExcelRunningTest, MissingProcessTableCountsAsNotRunning) {
   EXPECT_FALSE(isExcelRunning("/nonexistent/proc"));
@@ -142,8 +132,8 @@ TEST(IsExcelRunningTest, MissingProcessTableCountsAsNotRunning) {
 
 // A real process named soffice.bin (a copy of sleep) in the real table.
 TEST(IsExcelRunningTest, SeesARealProcessOfThatName) {
-  const TempDir folder("instance-test");
-  const std::string program = folder.file("soffice.bin");
+  const test::TestFolder folder;
+  const std::string program = folder.path("soffice.bin");
   fs::copy_file("/bin/sleep", program);
   std::string programArg = program;
   std::string seconds = "30";
@@ -162,31 +152,7 @@ TEST(IsExcelRunningTest, SeesARealProcessOfThatName) {
 
 // --- the boxes ----------------------------------------------------------------
 
-struct ShownBox {
-  std::string text;
-  Buttons buttons;
-  Icon icon;
-  std::string title;
-};
-
-class ScriptedDialogs : public Dialogs {
- public:
-  explicit ScriptedDialogs(Answer answer = Answer::Ok) : answer_(answer) {}
-  Answer messageBox(const std::string& text, Buttons buttons, Icon icon,
-                    const std::string& title) override {
-    shown.push_back({text, buttons, icon, title});
-    return answer_;
-  }
-  std::optional<std::string> inputBox(const std::string&, const std::string&,
-                                      const std::string&) override {
-    ADD_FAILURE() << "no input box is expected";
-    return std::nullopt;
-  }
-  std::vector<ShownBox> shown;
-
- private:
-  Answer answer_;
-};
+using test::ScriptedDialogs;
 
 const std::string kWarning =
     "Excel may be open. It is recommended that you close Excel first.\r"
@@ -194,20 +160,23 @@ const std::string kWarning =
     "Would you like to proceed anyway?";
 
 TEST(CancelIfExcelOpenTest, NothingRunningShowsNothingAndGoesOn) {
-  ScriptedDialogs dialogs(Answer::No);
+  ScriptedDialogs dialogs;
+  dialogs.unscriptedAnswer = Answer::No;
   EXPECT_FALSE(cancelIfExcelOpen(dialogs, false));
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST(CancelIfExcelOpenTest, OnlyYesLetsTheJobGoOn) {
   for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel, Answer::Ok}) {
-    ScriptedDialogs dialogs(answer);
+    ScriptedDialogs dialogs;
+    dialogs.boxAnswers = {answer};
     EXPECT_EQ(cancelIfExcelOpen(dialogs, true), answer != Answer::Yes);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, kWarning);
-    EXPECT_EQ(dialogs.shown[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(dialogs.shown[0].icon, Icon::None);
-    EXPECT_EQ(dialogs.shown[0].title, "Glyphtrawl");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, kWarning);
+    EXPECT_EQ(dialogs.boxes[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(dialogs.boxes[0].icon, Icon::None);
+    EXPECT_EQ(dialogs.boxes[0].title, "Glyphtrawl");
+    EXPECT_TRUE(dialogs.prompts.empty());
   }
 }
 
@@ -262,15 +231,16 @@ TEST_P(AvailabilityCheckTest, CreatesOnceAndTellsWhatFailed) {
   ScriptedDialogs dialogs;
   EXPECT_EQ(c.check(factory, dialogs), c.expected);
   EXPECT_EQ(factory.calls, 1);
+  EXPECT_TRUE(dialogs.prompts.empty());
   if (!c.message) {
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
     return;
   }
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, *c.message);
-  EXPECT_EQ(dialogs.shown[0].buttons, Buttons::Ok);
-  EXPECT_EQ(dialogs.shown[0].icon, Icon::None);
-  EXPECT_EQ(dialogs.shown[0].title, "Glyphtrawl");
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text, *c.message);
+  EXPECT_EQ(dialogs.boxes[0].buttons, Buttons::Ok);
+  EXPECT_EQ(dialogs.boxes[0].icon, Icon::None);
+  EXPECT_EQ(dialogs.boxes[0].title, "Glyphtrawl");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,13 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false, kNotInstalled},
         CheckCase{"job creation yields nothing", SaveResultsAsExcelFileIsExcelInstalled,
                   Creation::YieldsNothing, false, kNotInstalled}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 }  // namespace
 }  // namespace gt::sheet
