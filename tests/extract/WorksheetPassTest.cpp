@@ -10,6 +10,7 @@
 #include "extract/PassProgress.h"
 #include "support/RecordedReports.h"
 #include "support/TestFolder.h"
+#include "support/TestNames.h"
 #include "support/TestWorkbooks.h"
 #include "support/WorkbookTexts.h"
 
@@ -176,11 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
                  {{1, 1, "ABC"}, {1, 2, "ABC"}},
                  {{1, 1, "ABC"}}}),
-    [](const auto& info) {
-      std::string name = info.param.label;
-      for (char& c : name) c = c == '-' ? '_' : c;
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.label); });
 
 TEST_F(WorksheetPass, ResultSheetsStandInReverseOrderInFrontOfTheResultWorkbooksSheets) {
   sheet::Workbook& book =

@@ -10,20 +10,24 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FolderSnapshot.h"
-#include "core/Dialogs.h"
-#include "core/ReportSink.h"
-#include "core/TempDir.h"
 #include "job/ExtractionJob.h"
 #include "job/JobWindow.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/io/UnfinishedOutputs.h"
+#include "support/RecordedReports.h"
+#include "support/ScopedVariable.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
 
 namespace gt::hardening {
 namespace {
+
+using namespace gt::test;
 
 using Clock = std::chrono::steady_clock;
 
@@ -62,25 +66,6 @@ class PumpRecordingWindow : public JobWindow {
   std::string out_;
 };
 
-class SilentDialogs : public Dialogs {
- public:
-  Answer messageBox(const std::string& text, Buttons buttons, Icon, const std::string&) override {
-    messages.push_back(text);
-    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-  }
-  std::optional<std::string> inputBox(const std::string&, const std::string&,
-                                      const std::string&) override {
-    return std::nullopt;
-  }
-  std::vector<std::string> messages;
-};
-
-class RecordedReports : public ReportSink {
- public:
-  void showReport(const std::string& message) override { reports.push_back(message); }
-  std::vector<std::string> reports;
-};
-
 // A workbook of 100,000 rows, its result and the engine's scratch folder,
 // all in one private tree.
 class TallJob : public testing::Test {
@@ -96,15 +81,7 @@ class TallJob : public testing::Test {
       sheet.setValue(row, 2, "Shelf B" + std::to_string(row % 97));
     }
     book.saveAs(tall_);
-    if (const char* old = std::getenv("TMPDIR")) oldTemporaryFolder_ = old;
-    setenv("TMPDIR", scratch_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (oldTemporaryFolder_.empty()) {
-      unsetenv("TMPDIR");
-    } else {
-      setenv("TMPDIR", oldTemporaryFolder_.c_str(), 1);
-    }
+    temporaryFolder_.emplace("TMPDIR", scratch_);
   }
 
   void runJob() {
@@ -113,16 +90,16 @@ class TallJob : public testing::Test {
     job.run(JobRequest::fromWindow(window_, sheet::EarlierFile::Overwrite));
   }
 
-  TempDir root_{"glyphtrawl-responsive"};
-  std::string tall_ = root_.file("Tall.xlsx");
-  std::string out_ = root_.file("out");
-  std::string scratch_ = root_.file("tmp");
+  TestFolder root_;
+  std::string tall_ = root_.path("Tall.xlsx");
+  std::string out_ = root_.path("out");
+  std::string scratch_ = root_.path("tmp");
   PumpRecordingWindow window_{tall_, out_};
-  SilentDialogs dialogs_;
+  ScriptedDialogs dialogs_;
   RecordedReports reports_;
 
  private:
-  std::string oldTemporaryFolder_;
+  std::optional<ScopedVariable> temporaryFolder_;
 };
 
 TEST_F(TallJob, EventsRunAtLeastEvery50ms) {
@@ -131,7 +108,7 @@ TEST_F(TallJob, EventsRunAtLeastEvery50ms) {
   const Clock::time_point end = Clock::now();
 
   ASSERT_TRUE(reports_.reports.empty()) << reports_.reports.front();
-  EXPECT_EQ(dialogs_.messages, std::vector<std::string>{"Done."});
+  EXPECT_EQ(dialogs_.boxTexts(), std::vector<std::string>{"Done."});
   EXPECT_EQ(entriesOf(out_), std::vector<std::string>{"Tall_Extracted.xlsx"});
   std::vector<Clock::time_point> moments = {start};
   moments.insert(moments.end(), window_.pumps.begin(), window_.pumps.end());

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/TestFolder.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
-using test::ScratchFolder;
+using test::TestFolder;
 using test::writeFile;
 
 struct CsvCase {
@@ -22,9 +23,9 @@ struct CsvCase {
 class CsvReading : public testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvReading, ReadsEveryFieldAsTheTextWritten) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   const CsvCase& c = GetParam();
-  const std::string path = scratch.file("data.csv");
+  const std::string path = scratch.path("data.csv");
   writeFile(path, c.content);
   Application app;
   Sheet& sheet = app.open(path).sheet(1);
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CsvFile, GivesOneWorksheetNamedAfterTheFile) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   struct {
     std::string fileName;
     std::string sheetName;
@@ -79,7 +80,7 @@ TEST(CsvFile, GivesOneWorksheetNamedAfterTheFile) {
   };
   Application app;
   for (const auto& c : cases) {
-    const std::string path = scratch.file(c.fileName);
+    const std::string path = scratch.path(c.fileName);
     writeFile(path, "x\n");
     Workbook& book = app.open(path);
     ASSERT_EQ(book.sheetCount(), 1);
@@ -89,20 +90,20 @@ TEST(CsvFile, GivesOneWorksheetNamedAfterTheFile) {
 }
 
 TEST(CsvFile, EmptyFileGivesOneEmptySheet) {
-  ScratchFolder scratch;
-  writeFile(scratch.file("empty.csv"), "");
+  TestFolder scratch;
+  writeFile(scratch.path("empty.csv"), "");
   Application app;
-  Workbook& book = app.open(scratch.file("empty.csv"));
+  Workbook& book = app.open(scratch.path("empty.csv"));
   EXPECT_EQ(book.sheetCount(), 1);
   EXPECT_EQ(book.sheet(1).lastRow(), 1);
   EXPECT_EQ(book.sheet(1).text(1, 1), "");
 }
 
 TEST(CsvFile, TheUsedRangeCoversTheWrittenFields) {
-  ScratchFolder scratch;
-  writeFile(scratch.file("r.csv"), "a\n\n,,,d\n,,\n");
+  TestFolder scratch;
+  writeFile(scratch.path("r.csv"), "a\n\n,,,d\n,,\n");
   Application app;
-  Sheet& sheet = app.open(scratch.file("r.csv")).sheet(1);
+  Sheet& sheet = app.open(scratch.path("r.csv")).sheet(1);
   EXPECT_EQ(sheet.lastRow(), 3);
   EXPECT_EQ(sheet.lastColumn(), 4);
 }

@@ -4,46 +4,40 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <xlsxwriter.h>
 
-#include <cstdlib>
+#include <optional>
 
-#include "EngineTestSupport.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/CompoundFiles.h"
+#include "support/ScopedVariable.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
-using test::ScratchFolder;
+using test::readFile;
+using test::ScopedVariable;
+using test::TestFolder;
 using test::writeFile;
 
-const std::string kOle2Magic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-
-std::string utf16(const std::string& name) {
-  std::string encoded;
-  for (char c : name) encoded += std::string{c, '\0'};
-  return encoded;
-}
-
-// An OLE2 file whose directory names the given stream.
-std::string ole2With(const std::string& stream) {
-  return kOle2Magic + std::string(600, '\0') + utf16(stream) + std::string(400, '\0');
+// An OLE2 compound file holding one stream of that name.
+void writeOle2With(const std::string& path, const std::string& stream) {
+  test::writeCompoundFile(path, {{stream, std::string(64, '\1')}});
 }
 
 class LegacyDispatch : public testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("GLYPHTRAWL_SOFFICE");
-    if (old != nullptr) oldProgram_ = old;
-    hadProgram_ = old != nullptr;
     // Copies GT_FAKE_PRODUCT (or, when unset, its input) to
     // <outdir>/source.<target>, and notes that it ran.
-    const std::string script = scratch_.file("soffice");
+    const std::string script = scratch_.path("soffice");
     writeFile(script,
               "#!/bin/sh\n"
               "echo ran >> '" +
-                  scratch_.file("ran") +
+                  scratch_.path("ran") +
                   "'\n"
                   "while [ $# -gt 1 ]; do\n"
                   "  case \"$1\" in\n"
@@ -54,31 +48,27 @@ class LegacyDispatch : public testing::Test {
                   "done\n"
                   "cp \"${GT_FAKE_PRODUCT:-$1}\" \"$outdir/source.$target\"\n");
     chmod(script.c_str(), 0755);
-    setenv("GLYPHTRAWL_SOFFICE", script.c_str(), 1);
+    program_.emplace("GLYPHTRAWL_SOFFICE", script);
   }
-  void TearDown() override {
-    if (hadProgram_) {
-      setenv("GLYPHTRAWL_SOFFICE", oldProgram_.c_str(), 1);
-    } else {
-      unsetenv("GLYPHTRAWL_SOFFICE");
-    }
-    unsetenv("GT_FAKE_PRODUCT");
-  }
-  bool converterRan() const { return !test::readFile(scratch_.file("ran")).empty(); }
+  bool converterRan() const { return !readFile(scratch_.path("ran")).empty(); }
 
-  ScratchFolder scratch_;
-  std::string oldProgram_;
-  bool hadProgram_ = false;
+  // What the converter makes, in place of a conversion.
+  void fakeProduct(const std::string& sheetName, int row, int column, const std::string& text) {
+    const std::string product = scratch_.path("product.xlsx");
+    test::writeWorkbook(product, {{sheetName, {{row, column, text}}}});
+    product_.emplace("GT_FAKE_PRODUCT", product);
+  }
+
+  TestFolder scratch_;
+  std::optional<ScopedVariable> program_;
+  std::optional<ScopedVariable> product_;
 };
 
 TEST_F(LegacyDispatch, OpensAnOle2WorkbookThroughTheConverter) {
-  const std::string product = scratch_.file("product.xlsx");
-  lxw_workbook* made = workbook_new(product.c_str());
-  worksheet_write_string(workbook_add_worksheet(made, "Old"), 1, 1, "from xls", nullptr);
-  ASSERT_EQ(workbook_close(made), LXW_NO_ERROR);
-  setenv("GT_FAKE_PRODUCT", product.c_str(), 1);
-  const std::string legacy = scratch_.file("legacy.xls");
-  writeFile(legacy, ole2With("Workbook"));
+  fakeProduct("Old", 2, 2, "from xls");
+  const std::string legacy = scratch_.path("legacy.xls");
+  writeOle2With(legacy, "Workbook");
+  const std::string before = readFile(legacy);
 
   Application app;
   Workbook& book = app.open(legacy);
@@ -87,42 +77,34 @@ TEST_F(LegacyDispatch, OpensAnOle2WorkbookThroughTheConverter) {
   EXPECT_EQ(book.path(), legacy);
   EXPECT_EQ(book.sheet(1).name(), "Old");
   EXPECT_EQ(book.sheet(1).text(2, 2), "from xls");
-  EXPECT_EQ(test::readFile(legacy), ole2With("Workbook"));
+  EXPECT_EQ(readFile(legacy), before);
 }
 
 TEST_F(LegacyDispatch, SendsXlsbToTheConverter) {
-  const std::string product = scratch_.file("product.xlsx");
-  lxw_workbook* made = workbook_new(product.c_str());
-  worksheet_write_string(workbook_add_worksheet(made, "Bin"), 0, 0, "from xlsb", nullptr);
-  ASSERT_EQ(workbook_close(made), LXW_NO_ERROR);
-  setenv("GT_FAKE_PRODUCT", product.c_str(), 1);
-  test::ZipParts parts = test::ooxmlPackage("");
-  parts["_rels/.rels"] =
-      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.bin"/></Relationships>)";
-  parts["xl/workbook.bin"] = std::string("\x83\x01\x00", 3);
-  test::writeZip(scratch_.file("binary.xlsb"), parts);
+  fakeProduct("Bin", 1, 1, "from xlsb");
+  test::writeZip(scratch_.path("binary.xlsb"), test::xlsbPackage());
   Application app;
-  EXPECT_EQ(app.open(scratch_.file("binary.xlsb")).sheet(1).text(1, 1), "from xlsb");
+  EXPECT_EQ(app.open(scratch_.path("binary.xlsb")).sheet(1).text(1, 1), "from xlsb");
   EXPECT_TRUE(converterRan());
 }
 
 TEST_F(LegacyDispatch, EncryptedOrStreamlessFilesFailWithoutStartingTheConverter) {
   struct {
     std::string fileName;
-    std::string content;
+    std::string stream;
     std::string description;
   } cases[] = {
-      {"locked.xlsx", ole2With("EncryptionInfo"),
+      {"locked.xlsx", "EncryptionInfo",
        "Cannot open 'locked.xlsx': the file is encrypted (password protected)"},
-      {"letter.xls", ole2With("WordDocument"),
+      {"letter.xls", "WordDocument",
        "Cannot open 'letter.xls': the file is not a workbook or is damaged (it is an Office file "
        "without a workbook stream)"},
   };
   Application app;
   for (const auto& c : cases) {
-    writeFile(scratch_.file(c.fileName), c.content);
+    writeOle2With(scratch_.path(c.fileName), c.stream);
     try {
-      app.open(scratch_.file(c.fileName));
+      app.open(scratch_.path(c.fileName));
       ADD_FAILURE() << c.fileName << " opened";
     } catch (const Failure& failure) {
       EXPECT_EQ(std::string(failure.what()), c.description);
@@ -135,7 +117,7 @@ TEST_F(LegacyDispatch, SavesXlsThroughTheConverter) {
   Application app;
   Workbook& book = app.add();
   book.sheet(1).setValue(3, 1, "0049");
-  const std::string target = scratch_.file("result.xls");
+  const std::string target = scratch_.path("result.xls");
   book.saveAs(target);
   EXPECT_TRUE(converterRan());
   EXPECT_EQ(book.name(), "result.xls");
@@ -144,11 +126,11 @@ TEST_F(LegacyDispatch, SavesXlsThroughTheConverter) {
 }
 
 TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {
-  setenv("GLYPHTRAWL_SOFFICE", "/nonexistent/soffice", 1);
-  writeFile(scratch_.file("old.xls"), ole2With("Workbook"));
+  const ScopedVariable missing("GLYPHTRAWL_SOFFICE", "/nonexistent/soffice");
+  writeOle2With(scratch_.path("old.xls"), "Workbook");
   Application app;
   try {
-    app.open(scratch_.file("old.xls"));
+    app.open(scratch_.path("old.xls"));
     FAIL() << "opened without a converter";
   } catch (const Failure& failure) {
     EXPECT_NE(std::string(failure.what()).find("old.xls"), std::string::npos) << failure.what();

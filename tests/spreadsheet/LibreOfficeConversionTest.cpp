@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "OdsConvertTestSupport.h"
-#include "core/TempDir.h"
+#include "RecordingSink.h"
 #include "spreadsheet/formats/ods/OdsReader.h"
 #include "spreadsheet/libreoffice/Converter.h"
+#include "support/TestFolder.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 namespace fs = std::filesystem;
 
-using testing::RecordedCell;
-using testing::RecordedSheet;
-using testing::RecordingSink;
+using test::RecordedCell;
+using test::RecordedSheet;
+using test::RecordingSink;
+using test::TestFolder;
 
 constexpr std::chrono::seconds kLimit{120};
 
@@ -102,11 +104,11 @@ void skipWithoutLibreOffice() {
 TEST(LibreOfficeOdsTest, ReadsWhatLibreOfficeWrites) {
   skipWithoutLibreOffice();
   if (::testing::Test::IsSkipped()) return;
-  const TempDir folder("libreoffice-ods-test");
-  const std::string xlsx = folder.file("sample.xlsx");
+  const TestFolder folder;
+  const std::string xlsx = folder.path("sample.xlsx");
   writeSampleWorkbook(xlsx);
   const std::string ods = convertWithLibreOffice(xlsx, "ods", folder.path(), kLimit);
-  ASSERT_EQ(ods, folder.file("sample.ods"));
+  ASSERT_EQ(ods, folder.path("sample.ods"));
 
   RecordingSink sink;
   readOds(ods, sink);
@@ -152,20 +154,20 @@ TEST(LibreOfficeOdsTest, ReadsWhatLibreOfficeWrites) {
 TEST(LibreOfficeConverterTest, XlsRoundTrip) {
   skipWithoutLibreOffice();
   if (::testing::Test::IsSkipped()) return;
-  const TempDir folder("libreoffice-xls-test");
-  const std::string xlsx = folder.file("sample.xlsx");
+  const TestFolder folder;
+  const std::string xlsx = folder.path("sample.xlsx");
   writeSampleWorkbook(xlsx);
-  const std::string xls = folder.file("Saved book.xls");
+  const std::string xls = folder.path("Saved book.xls");
 
   convertForSaving(xlsx, "xls", xls, "Cannot save 'Saved book.xls': ", kLimit);
-  const std::string bytes = testing::readTextFile(xls);
+  const std::string bytes = test::readFile(xls);
   ASSERT_GE(bytes.size(), 8u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
       << "not a compound document";
 
   const std::string converted = convertWithLibreOffice(xls, "ods", folder.path(), kLimit);
-  EXPECT_EQ(converted, folder.file("Saved book.ods"));
-  EXPECT_EQ(testing::readTextFile(xls), bytes) << "the source was changed";
+  EXPECT_EQ(converted, folder.path("Saved book.ods"));
+  EXPECT_EQ(test::readFile(xls), bytes) << "the source was changed";
   RecordingSink sink;
   readOds(converted, sink);
   ASSERT_EQ(sink.sheets().size(), 3u);

@@ -6,15 +6,16 @@
 
 #include <cstdlib>
 
-#include "EngineTestSupport.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/libreoffice/Converter.h"
+#include "support/TestFolder.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
 using test::readFile;
-using test::ScratchFolder;
+using test::TestFolder;
 
 void fillSample(Sheet& sheet) {
   sheet.setValue(1, 1, "123");
@@ -29,11 +30,11 @@ void fillSample(Sheet& sheet) {
 TEST(LibreOfficeEngine, ReadsOurXlsxAsWeShowIt) {
   const std::string soffice = findLibreOffice();
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   fillSample(book.sheet(1));
-  const std::string xlsx = scratch.file("ours.xlsx");
+  const std::string xlsx = scratch.path("ours.xlsx");
   book.saveAs(xlsx);
   const std::string command = "cd '" + scratch.path() + "' && '" + soffice +
                               "' --headless --norestore "
@@ -42,19 +43,19 @@ TEST(LibreOfficeEngine, ReadsOurXlsxAsWeShowIt) {
                               "/profile --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76 "
                               "ours.xlsx > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(readFile(scratch.file("ours.csv")), "123,0049,12.5\n0001,,Grüße\n,1E5,\n");
+  EXPECT_EQ(readFile(scratch.path("ours.csv")), "123,0049,12.5\n0001,,Grüße\n,1E5,\n");
 }
 
 TEST(LibreOfficeEngine, SavesOdsAndXlsThatReadBack) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   fillSample(book.sheet(1));
   book.addSheetBefore(1).setValue(2, 2, "front");
   for (const std::string name : {"out.ods", "out.xls"}) {
-    book.saveAs(scratch.file(name));
-    Workbook& reread = app.open(scratch.file(name));
+    book.saveAs(scratch.path(name));
+    Workbook& reread = app.open(scratch.path(name));
     ASSERT_EQ(reread.sheetCount(), 2) << name;
     EXPECT_EQ(reread.sheet(1).name(), "Sheet2") << name;
     EXPECT_EQ(reread.sheet(1).text(2, 2), "front") << name;

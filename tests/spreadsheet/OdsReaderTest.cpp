@@ -9,18 +9,21 @@
 #include <optional>
 #include <string>
 
-#include "OdsConvertTestSupport.h"
+#include "RecordingSink.h"
 #include "core/Failure.h"
-#include "core/TempDir.h"
+#include "support/TestFolder.h"
+#include "support/TestNames.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
-using testing::odsContent;
-using testing::RecordedCell;
-using testing::RecordedSheet;
-using testing::RecordingSink;
-using testing::writeOds;
+using test::odsContent;
+using test::RecordedCell;
+using test::RecordedSheet;
+using test::RecordingSink;
+using test::TestFolder;
+using test::writeOds;
 
 class OdsReaderTest : public ::testing::Test {
  protected:
@@ -28,7 +31,7 @@ class OdsReaderTest : public ::testing::Test {
   RecordingSink read(const std::string& tables) { return readContent(odsContent(tables)); }
 
   RecordingSink readContent(const std::string& contentXml) {
-    const std::string path = folder_.file("book.ods");
+    const std::string path = folder_.path("book.ods");
     writeOds(path, contentXml);
     RecordingSink sink;
     readOds(path, sink);
@@ -47,12 +50,12 @@ class OdsReaderTest : public ::testing::Test {
   }
 
   std::optional<std::string> failureOfTables(const std::string& tables) {
-    const std::string path = folder_.file("book.ods");
+    const std::string path = folder_.path("book.ods");
     writeOds(path, odsContent(tables));
     return failureOf(path);
   }
 
-  TempDir folder_{"ods-reader-test"};
+  TestFolder folder_;
 };
 
 std::string sheet(const std::string& rows, const std::string& name = "S") {
@@ -159,13 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(<table:table-cell office:value-type="date" office:date-value="someday">)"
                   R"(<text:p>someday</text:p></table:table-cell>)",
                   CellKind::Text, 0, "someday", "someday", true}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 // --- the displayed text of paragraphs -------------------------------------
 
@@ -218,13 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<&> \xE2\x98\xBA"},
         TextCase{"absurd space count held", R"(<text:p><text:s text:c="999999999"/></text:p>)",
                  std::string(32767, ' ')}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 // --- layout: sheets, rows, columns ----------------------------------------
 
@@ -400,17 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"repeat count that is not a number",
                     sheet(row(textCell("x"), R"(table:number-rows-repeated="many")")),
                     "the file is damaged"}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 struct PackageCase {
   std::string name;
-  std::vector<std::pair<std::string, std::string>> entries;  // empty: not a zip
+  test::ZipParts entries;  // empty: not a zip
   std::string reason;
 };
 
@@ -422,11 +407,11 @@ class OdsPackageRefusalTest : public OdsReaderTest,
                               public ::testing::WithParamInterface<PackageCase> {};
 
 TEST_P(OdsPackageRefusalTest, FailsNamingTheFileAndReason) {
-  const std::string path = folder_.file("book.ods");
+  const std::string path = folder_.path("book.ods");
   if (GetParam().entries.empty()) {
-    testing::writeTextFile(path, "a,b\n1,2\n");
+    test::writeFile(path, "a,b\n1,2\n");
   } else {
-    testing::writeZip(path, GetParam().entries);
+    test::writeZip(path, GetParam().entries);
   }
   const std::optional<std::string> failure = failureOf(path);
   ASSERT_TRUE(failure.has_value());
@@ -469,16 +454,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "</office:document-content>"}},
                     "not a spreadsheet"},
         PackageCase{"no sheets", {{"content.xml", odsContent("")}}, "holds no sheets"}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 TEST_F(OdsReaderTest, MissingFileFailsNamingIt) {
-  const std::optional<std::string> failure = failureOf(folder_.file("absent.ods"));
+  const std::optional<std::string> failure = failureOf(folder_.path("absent.ods"));
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(*failure, "Cannot open 'absent.ods': the file does not exist");
 }

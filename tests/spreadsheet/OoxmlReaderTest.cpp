@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
-#include "EngineTestSupport.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/TestFolder.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
 using test::ooxmlPackage;
-using test::ScratchFolder;
+using test::TestFolder;
 using test::worksheetXml;
 using test::writeZip;
 
@@ -34,17 +35,17 @@ std::string workbookXml(const std::string& sheets, const std::string& properties
 class OoxmlReading : public testing::Test {
  protected:
   Workbook& open(const test::ZipParts& parts, const std::string& name = "book.xlsx") {
-    const std::string path = scratch_.file(name);
+    const std::string path = scratch_.path(name);
     writeZip(path, parts);
     return app_.open(path);
   }
 
-  ScratchFolder scratch_;
+  TestFolder scratch_;
   Application app_;
 };
 
 TEST_F(OoxmlReading, ReadsWhatLibxlsxwriterWrites) {
-  const std::string path = scratch_.file("made.xlsx");
+  const std::string path = scratch_.path("made.xlsx");
   lxw_workbook* made = workbook_new(path.c_str());
   lxw_worksheet* first = workbook_add_worksheet(made, "Prices");
   lxw_worksheet* second = workbook_add_worksheet(made, "Notes");

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace gt::test {
@@ -39,7 +39,10 @@ void TestFolder::chmod(std::string_view relative, unsigned mode) const {
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  // A folder opens but cannot be read: the stream then holds nothing.
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 void writeFile(const std::string& path, std::string_view bytes) {

@@ -195,6 +195,16 @@ ZipParts ooxmlPackage(const std::string& sheetDataRows, const std::string& numFm
   };
 }
 
+ZipParts xlsbPackage() {
+  return {
+      {"[Content_Types].xml",
+       std::string(kXmlHead) +
+           R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+      {"_rels/.rels", relationshipsXml(relationship("rId1", "officeDocument", "xl/workbook.bin"))},
+      {"xl/workbook.bin", std::string("\x83\x01\x00", 3)},
+  };
+}
+
 std::string odsContent(const std::string& tables) {
   return R"(<?xml version="1.0" encoding="UTF-8"?>)"
          R"(<office:document-content)"

@@ -26,6 +26,9 @@ std::string readZipPart(const std::string& path, const std::string& part);
 ZipParts ooxmlPackage(const std::string& sheetDataRows, const std::string& numFmts = "");
 std::string worksheetXml(const std::string& sheetDataRows);
 
+// A binary workbook package (.xlsb): only LibreOffice reads it.
+ZipParts xlsbPackage();
+
 // A complete content.xml around the given table elements.
 std::string odsContent(const std::string& tables);
 // An .ods package: mimetype, manifest and the given content.xml.
