@@ -1,4 +1,5 @@
-// Reading CSV files: delimiters, quoting, line ends, encodings, sheet name.
+// What only CSV files hold: delimiters, quoting, line ends, encodings, the
+// sheet named after the file. What every format shows is in WorkbookReadingTest.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,6 @@ TEST_P(CsvReading, ReadsEveryFieldAsTheTextWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CsvReading,
     testing::Values(
-        CsvCase{"comma", "a,b,c\n1,2,3\n", {"a", "b", "c"}, {"1", "2", "3"}},
         CsvCase{"numbers stay as written",
                 "0049,1.50,1E5\r\n-0,3-4,",
                 {"0049", "1.50", "1E5"},

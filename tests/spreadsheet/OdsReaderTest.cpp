@@ -1,6 +1,7 @@
-// The ODS reader against small hand-written packages: each case shows one
+// The ODS reader: LibreOffice's own file of the sales book (tests/data/
+// workbooks) cell by cell, and small hand-written packages, each showing one
 // thing the reader must get right, down to the edge cases that real files
-// seldom hold.
+// seldom hold. What every format shows is in WorkbookReadingTest.
 
 #include "spreadsheet/formats/ods/OdsReader.h"
 
@@ -11,6 +12,7 @@
 
 #include "RecordingSink.h"
 #include "core/Failure.h"
+#include "support/Fixtures.h"
 #include "support/TestFolder.h"
 #include "support/TestNames.h"
 #include "support/ZipPackages.h"
@@ -69,6 +71,48 @@ std::string row(const std::string& cells, const std::string& attributes = "") {
 std::string textCell(const std::string& text) {
   return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
          "</text:p></table:table-cell>";
+}
+
+// --- LibreOffice's file --------------------------------------------------------
+
+// Each cell's kind and value with its displayed text; no cell for the covered
+// part of the merged range, the formatted blank or the empty stretches out to
+// the sheet's edge.
+TEST(OdsFixture, LibreOfficesFileGivesKindsValuesAndOnlyTheCellsThatHoldSomething) {
+  RecordingSink sink;
+  readOds(test::workbookFixture("libreoffice.ods"), sink);
+  ASSERT_EQ(sink.sheets().size(), 3u);
+  EXPECT_FALSE(sink.date1904());
+  const RecordedSheet& prices = sink.sheets()[0];
+  expectCells(prices, {
+                          {1, 1, CellKind::Text, 0, "Item", "Item"},
+                          {2, 1, CellKind::Text, 0, "Grüße, 日本", "Grüße, 日本"},
+                          {2, 2, CellKind::Number, 1234.5, "", "1,234.50"},
+                          {2, 3, CellKind::Number, 0.125, "", "12.5%"},
+                          {2, 4, CellKind::Number, 45356, "", "2024-03-05"},
+                          // LibreOffice takes an xlsx boolean in as the
+                          // formula TRUE() and writes its number.
+                          {2, 5, CellKind::Number, 1, "", "TRUE"},
+                          {3, 1, CellKind::Text, 0, "0049", "0049"},
+                          {3, 4, CellKind::Number, 45356.75, "", "2024-03-05 18:00"},
+                          {4, 1, CellKind::Text, 0, "line one\nline two", "line one\nline two"},
+                          {4, 3, CellKind::Number, 0.5 + 30.0 / 1440, "", "12:30"},
+                          {4, 4, CellKind::Number, -3, "", "-$3.00"},
+                          {5, 1, CellKind::Text, 0, " two  spaces ", " two  spaces "},
+                          {7, 1, CellKind::Text, 0, "merged", "merged"},
+                          {7, 4, CellKind::Text, 0, "after merge", "after merge"},
+                          {14, 6, CellKind::Text, 0, "far", "far"},
+                      });
+  for (int row = 9; row <= 11; ++row) {
+    for (int column = 1; column <= 3; ++column) {
+      expectCells(prices, {{row, column, CellKind::Text, 0, "same", "same"}});
+    }
+  }
+  // 20 cells in rows 1 to 5, 2 in row 7, 9 in the block, 1 far out.
+  EXPECT_EQ(prices.cells.size(), 32u);
+  expectCells(sink.sheets()[1], {{5, 3, CellKind::Text, 0, "x", "x"}});
+  EXPECT_EQ(sink.sheets()[1].cells.size(), 2u);
+  EXPECT_TRUE(sink.sheets()[2].cells.empty());
 }
 
 // --- values and displayed texts -------------------------------------------

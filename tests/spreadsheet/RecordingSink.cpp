@@ -1,5 +1,7 @@
 #include "RecordingSink.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace gt::test {
@@ -26,6 +28,19 @@ void RecordingSink::cell(const sheet::ReadCell& cell) {
 void RecordingSink::endSheet() {
   if (sheets_.empty() || sheets_.back().ended) throw std::logic_error("end without sheet");
   sheets_.back().ended = true;
+}
+
+void expectCells(const RecordedSheet& sheet, const std::vector<ExpectedCell>& expected) {
+  for (const ExpectedCell& e : expected) {
+    SCOPED_TRACE("cell " + std::to_string(e.row) + "," + std::to_string(e.column));
+    const RecordedCell* cell = sheet.at(e.row, e.column);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->kind, e.kind);
+    EXPECT_NEAR(cell->number, e.number, 1e-9);
+    EXPECT_EQ(cell->text, e.text);
+    EXPECT_TRUE(cell->hasDisplayText);
+    EXPECT_EQ(cell->displayText, e.displayText);
+  }
 }
 
 }  // namespace gt::test

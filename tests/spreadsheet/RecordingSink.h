@@ -1,7 +1,7 @@
 #pragma once
 
 // A sink that records what a reader emits, sheet by sheet and cell by cell,
-// and fails on calls out of order.
+// and fails on calls out of order; and the check of recorded cells.
 
 #include <string>
 #include <string_view>
@@ -46,5 +46,17 @@ class RecordingSink : public sheet::WorkbookSink {
   std::vector<RecordedSheet> sheets_;
   bool date1904_ = true;
 };
+
+struct ExpectedCell {
+  int row;
+  int column;
+  sheet::CellKind kind;
+  double number;
+  std::string text;
+  std::string displayText;
+};
+
+// Each expected cell was recorded with its kind, value and displayed text.
+void expectCells(const RecordedSheet& sheet, const std::vector<ExpectedCell>& expected);
 
 }  // namespace gt::test
