@@ -147,7 +147,8 @@ struct RuleRun {
   std::string rule;  // as typed: a name or an index
   std::vector<std::string> parameter;
   CellTexts separate;
-  CellTexts combined;
+  // Where the combined file differs from a separate result.
+  std::optional<CellTexts> combined = std::nullopt;
 };
 
 void PrintTo(const RuleRun& c, std::ostream* out) {
@@ -182,26 +183,17 @@ TEST_P(EveryRule, ResultsAtTheSourceAddressesInBothModes) {
   EXPECT_EQ(combined.exitStatus, kAllSaved) << combined.err;
   EXPECT_EQ(lines(combined.out), std::vector<std::string>{outDir() + "/combined.xlsx"});
   EXPECT_EQ(readWorkbookTexts(outDir() + "/combined.xlsx"),
-            (std::vector<SheetTexts>{{"Sales_Data", c.combined}}));
+            (std::vector<SheetTexts>{{"Sales_Data", c.combined.value_or(c.separate)}}));
   EXPECT_EQ(readFile(source), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByNameAndIndex, EveryRule,
     ::testing::Values(
-        RuleRun{"alphabet",
-                "alphabet",
-                {},
-                {{{1, 1}, "AbC"}, {{2, 1}, "Ao"}, {{4, 2}, "ABC"}},
-                {{{1, 1}, "AbC"}, {{2, 1}, "Ao"}, {{4, 2}, "ABC"}}},
+        RuleRun{"alphabet", "alphabet", {}, {{{1, 1}, "AbC"}, {{2, 1}, "Ao"}, {{4, 2}, "ABC"}}},
         RuleRun{"numbers",
                 "1",
                 {},
-                {{{1, 1}, "123"},
-                 {{1, 2}, "725"},
-                 {{2, 1}, "7"},
-                 {{3, 3}, "123456"},
-                 {{5, 1}, "12345"}},
                 {{{1, 1}, "123"},
                  {{1, 2}, "725"},
                  {{2, 1}, "7"},
@@ -215,38 +207,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {{2, 1}, "Ao7"},
                  {{3, 3}, "123456"},
                  {{4, 2}, "ABC"},
-                 {{5, 1}, "12345"}},
-                {{{1, 1}, "A1b2C3"},
-                 {{1, 2}, "725"},
-                 {{2, 1}, "Ao7"},
-                 {{3, 3}, "123456"},
-                 {{4, 2}, "ABC"},
                  {{5, 1}, "12345"}}},
         RuleRun{"non_alphanumeric",
                 "non-alphanumeric",
                 {},
-                {{{1, 2}, "$."}, {{2, 1}, "ñ"}, {{3, 3}, "--"}, {{5, 1}, ",."}},
                 {{{1, 2}, "$."}, {{2, 1}, "ñ"}, {{3, 3}, "--"}, {{5, 1}, ",."}}},
         RuleRun{"characters",
                 "characters",
                 {"--param", "bA"},
-                {{{1, 1}, "Ab"}, {{2, 1}, "A"}, {{4, 2}, "A"}},
                 {{{1, 1}, "Ab"}, {{2, 1}, "A"}, {{4, 2}, "A"}}},
-        RuleRun{
-            "after_text", "after-text", {"--param", "-"}, {{{3, 3}, "34-56"}}, {{{3, 3}, "34-56"}}},
-        RuleRun{"before_text", "6", {"--param", "-"}, {{{3, 3}, "12"}}, {{{3, 3}, "12"}}},
+        RuleRun{"after_text", "after-text", {"--param", "-"}, {{{3, 3}, "34-56"}}},
+        RuleRun{"before_text", "6", {"--param", "-"}, {{{3, 3}, "12"}}},
         RuleRun{
             "first",
             "first",
             {"--param", "3"},
-            {{{1, 1}, "A1b"}, {{1, 2}, "$7."}, {{2, 1}, "Año"}, {{3, 3}, "12-"}, {{5, 1}, "1,2"}},
             {{{1, 1}, "A1b"}, {{1, 2}, "$7."}, {{2, 1}, "Año"}, {{3, 3}, "12-"}, {{5, 1}, "1,2"}}},
         RuleRun{
             "last",
             "last",
             {"--param", "3"},
-            {{{1, 1}, "2C3"}, {{1, 2}, ".25"}, {{2, 1}, "o 7"}, {{3, 3}, "-56"}, {{5, 1}, "4.5"}},
             {{{1, 1}, "2C3"}, {{1, 2}, ".25"}, {{2, 1}, "o 7"}, {{3, 3}, "-56"}, {{5, 1}, "4.5"}}},
+        // The combined file wants more than x units where separate files take x.
         RuleRun{"from_position",
                 "from-position",
                 {"--param", "3"},
@@ -256,22 +238,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{3, 3}, "-34-56"},
                  {{4, 2}, "C"},
                  {{5, 1}, "234.5"}},
-                {{{1, 1}, "b2C3"},
-                 {{1, 2}, ".25"},
-                 {{2, 1}, "o 7"},
-                 {{3, 3}, "-34-56"},
-                 {{5, 1}, "234.5"}}},
-        RuleRun{
-            "to_position",
-            "10",
-            {"--param", "3"},
-            {{{1, 1}, "A1b"},
-             {{1, 2}, "$7."},
-             {{2, 1}, "Año"},
-             {{3, 3}, "12-"},
-             {{4, 2}, "ABC"},
-             {{5, 1}, "1,2"}},
-            {{{1, 1}, "A1b"}, {{1, 2}, "$7."}, {{2, 1}, "Año"}, {{3, 3}, "12-"}, {{5, 1}, "1,2"}}}),
+                CellTexts{{{1, 1}, "b2C3"},
+                          {{1, 2}, ".25"},
+                          {{2, 1}, "o 7"},
+                          {{3, 3}, "-34-56"},
+                          {{5, 1}, "234.5"}}},
+        RuleRun{"to_position",
+                "10",
+                {"--param", "3"},
+                {{{1, 1}, "A1b"},
+                 {{1, 2}, "$7."},
+                 {{2, 1}, "Año"},
+                 {{3, 3}, "12-"},
+                 {{4, 2}, "ABC"},
+                 {{5, 1}, "1,2"}},
+                CellTexts{{{1, 1}, "A1b"},
+                          {{1, 2}, "$7."},
+                          {{2, 1}, "Año"},
+                          {{3, 3}, "12-"},
+                          {{5, 1}, "1,2"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Only the cells the last-x rule writes are formatted as text.

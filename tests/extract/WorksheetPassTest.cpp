@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,7 +76,8 @@ struct RuleCase {
   std::string parameter;
   std::vector<CellSpec> source;
   std::vector<CellSpec> separateResult;
-  std::vector<CellSpec> combinedResult;
+  // Where the combined file differs from a separate result.
+  std::optional<std::vector<CellSpec>> combinedResult = std::nullopt;
 };
 
 void PrintTo(const RuleCase& c, std::ostream* out) {
@@ -98,7 +100,7 @@ TEST_P(RuleResults, AtTheSourceAddressesInBothModes) {
     ASSERT_EQ(result.workbook.sheetCount(), 2);
     EXPECT_EQ(result.workbook.sheet(1).name(), combined ? "Sales_Data" : "Data");
     EXPECT_EQ(textsOf(result.workbook.sheet(1)),
-              textsOf(combined ? c.combinedResult : c.separateResult));
+              textsOf(combined ? c.combinedResult.value_or(c.separateResult) : c.separateResult));
     EXPECT_TRUE(textsOf(result.workbook.sheet(2)).empty());
     EXPECT_EQ(textsOf(*book.worksheets().front()), textsOf(c.source));
   }
@@ -114,69 +116,41 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "",
                  kMixed,
-                 {{1, 1, "AbC"}, {1, 2, "Ao"}, {2, 1, "RefB"}, {2, 3, "abcd"}, {3, 2, "abc"}},
                  {{1, 1, "AbC"}, {1, 2, "Ao"}, {2, 1, "RefB"}, {2, 3, "abcd"}, {3, 2, "abc"}}},
-        RuleCase{"numbers",
-                 1,
-                 "",
-                 kMixed,
-                 {{1, 1, "123"}, {1, 2, "7"}, {2, 1, "12"}},
-                 {{1, 1, "123"}, {1, 2, "7"}, {2, 1, "12"}}},
+        RuleCase{"numbers", 1, "", kMixed, {{1, 1, "123"}, {1, 2, "7"}, {2, 1, "12"}}},
         RuleCase{
             "alphanumeric",
             2,
             "",
             kMixed,
-            {{1, 1, "A1b2C3"}, {1, 2, "Ao7"}, {2, 1, "Ref12B"}, {2, 3, "abcd"}, {3, 2, "abc"}},
             {{1, 1, "A1b2C3"}, {1, 2, "Ao7"}, {2, 1, "Ref12B"}, {2, 3, "abcd"}, {3, 2, "abc"}}},
-        RuleCase{"non-alphanumeric",
-                 3,
-                 "",
-                 kMixed,
-                 {{1, 2, "ñ"}, {2, 1, ":-"}, {2, 3, "-,"}},
-                 {{1, 2, "ñ"}, {2, 1, ":-"}, {2, 3, "-,"}}},
-        RuleCase{"characters",
-                 4,
-                 "ab",
-                 {{1, 1, "Abba"}, {1, 2, "xyz"}},
-                 {{1, 1, "bba"}},
-                 {{1, 1, "bba"}}},
+        RuleCase{"non-alphanumeric", 3, "", kMixed, {{1, 2, "ñ"}, {2, 1, ":-"}, {2, 3, "-,"}}},
+        RuleCase{"characters", 4, "ab", {{1, 1, "Abba"}, {1, 2, "xyz"}}, {{1, 1, "bba"}}},
         RuleCase{"after-text",
                  5,
                  "-",
                  {{1, 1, "12-34-56"}, {2, 1, "X1"}, {3, 1, "-"}},
-                 {{1, 1, "34-56"}},
                  {{1, 1, "34-56"}}},
-        RuleCase{"before-text",
-                 6,
-                 " ",
-                 {{1, 1, "blue red green"}, {2, 1, "X1"}},
-                 {{1, 1, "blue"}},
-                 {{1, 1, "blue"}}},
-        RuleCase{"first",
-                 7,
-                 "3",
-                 {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
-                 {{1, 1, "ABC"}},
-                 {{1, 1, "ABC"}}},
+        RuleCase{"before-text", 6, " ", {{1, 1, "blue red green"}, {2, 1, "X1"}}, {{1, 1, "blue"}}},
+        RuleCase{"first", 7, "3", {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}}, {{1, 1, "ABC"}}},
         RuleCase{"last",
                  8,
                  "3",
                  {{1, 1, "ABCDEF"}, {2, 1, "A0012"}, {3, 1, "ABC"}},
-                 {{1, 1, "DEF"}, {2, 1, "012"}},
                  {{1, 1, "DEF"}, {2, 1, "012"}}},
+        // The combined file wants more than x units where separate files take x.
         RuleCase{"from-position",
                  9,
                  "3",
                  {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
                  {{1, 1, "CDEF"}, {1, 2, "C"}},
-                 {{1, 1, "CDEF"}}},
+                 std::vector<CellSpec>{{1, 1, "CDEF"}}},
         RuleCase{"to-position",
                  10,
                  "3",
                  {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
                  {{1, 1, "ABC"}, {1, 2, "ABC"}},
-                 {{1, 1, "ABC"}}}),
+                 std::vector<CellSpec>{{1, 1, "ABC"}}}),
     [](const auto& info) { return test::testName(info.param.label); });
 
 TEST_F(WorksheetPass, ResultSheetsStandInReverseOrderInFrontOfTheResultWorkbooksSheets) {

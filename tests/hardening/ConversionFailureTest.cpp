@@ -84,10 +84,17 @@ class ConverterFailure : public BatchFolders, public testing::WithParamInterface
   }
   std::string pidFile() const { return root().path("pids"); }
 
-  // The run ended, reported the file, saved the other two results and
+  // A run over the good files and this one, made by write, with the case's
+  // converter: it ended, reported the file, saved the other two results and
   // nothing else, changed no input, and left no converter running.
-  void expectReportedAndTheRunWentOn(const BatchOutcome& run, const std::string& report,
-                                     const FolderSnapshot& inputsBefore) {
+  void expectRunReporting(const std::string& fileName, void (*write)(const std::string&),
+                          const std::string& report) {
+    const std::string file = input(fileName);
+    write(file);
+    const auto environment = converterEnvironment();
+    const FolderSnapshot inputsBefore = snapshotOf(inputFolder());
+    const BatchOutcome run =
+        runBatchInto(outputFolder(), {firstGood(), file, lastGood()}, environment);
     const ConverterCase& c = GetParam();
     ASSERT_FALSE(run.timedOut) << c.title;
     EXPECT_EQ(run.exitStatus, 1) << run.err;
@@ -103,28 +110,13 @@ class ConverterFailure : public BatchFolders, public testing::WithParamInterface
 };
 
 TEST_P(ConverterFailure, ReadingIsReportedAndTheRunGoesOn) {
-  const std::string legacy = input("Legacy.xls");
-  writeLegacyWorkbook(legacy);
-  const auto environment = converterEnvironment();
-  const FolderSnapshot before = snapshotOf(inputFolder());
-
-  const BatchOutcome run =
-      runBatchInto(outputFolder(), {firstGood(), legacy, lastGood()}, environment);
-
-  expectReportedAndTheRunWentOn(run, "Cannot open 'Legacy.xls': " + GetParam().reason, before);
+  expectRunReporting("Legacy.xls", writeLegacyWorkbook,
+                     "Cannot open 'Legacy.xls': " + GetParam().reason);
 }
 
 TEST_P(ConverterFailure, WritingIsReportedAndTheRunGoesOn) {
-  const std::string document = input("Stock.ods");
-  writeOpenDocumentWorkbook(document);
-  const auto environment = converterEnvironment();
-  const FolderSnapshot before = snapshotOf(inputFolder());
-
-  const BatchOutcome run =
-      runBatchInto(outputFolder(), {firstGood(), document, lastGood()}, environment);
-
-  expectReportedAndTheRunWentOn(run, "Cannot save 'Stock_Extracted.ods': " + GetParam().writeReason,
-                                before);
+  expectRunReporting("Stock.ods", writeOpenDocumentWorkbook,
+                     "Cannot save 'Stock_Extracted.ods': " + GetParam().writeReason);
 }
 
 INSTANTIATE_TEST_SUITE_P(

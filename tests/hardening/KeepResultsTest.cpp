@@ -99,34 +99,30 @@ BatchCall call(std::vector<std::string> arguments) {
   return made;
 }
 
+// A book and yesterday's result of it, and a call whose rule arguments the
+// program refuses.
+std::function<BatchCall(Tree&)> refusedRule(std::vector<std::string> ruleArguments) {
+  return [ruleArguments](Tree& t) {
+    writeBook(t.input("Book.xlsx"), "ABCDEF");
+    writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
+    std::vector<std::string> arguments = ruleArguments;
+    arguments.insert(arguments.end(), {"--out-dir", t.out, t.input("Book.xlsx")});
+    return call(arguments);
+  };
+}
+
 const Row kRows[] = {
     {"CountZeroTouchesNothing",
-     [](Tree& t) {
-       writeBook(t.input("Book.xlsx"), "ABCDEF");
-       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
-       return call({"--rule", "first", "--param", "0", "--out-dir", t.out, t.input("Book.xlsx")});
-     },
+     refusedRule({"--rule", "first", "--param", "0"}),
      {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
     {"CountAbcTouchesNothing",
-     [](Tree& t) {
-       writeBook(t.input("Book.xlsx"), "ABCDEF");
-       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
-       return call({"--rule", "7", "--param", "abc", "--out-dir", t.out, t.input("Book.xlsx")});
-     },
+     refusedRule({"--rule", "7", "--param", "abc"}),
      {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
     {"CountBelowOneHalfTouchesNothing",
-     [](Tree& t) {
-       writeBook(t.input("Book.xlsx"), "ABCDEF");
-       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
-       return call({"--rule", "first", "--param", "0.4", "--out-dir", t.out, t.input("Book.xlsx")});
-     },
+     refusedRule({"--rule", "first", "--param", "0.4"}),
      {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
     {"MissingParamTouchesNothing",
-     [](Tree& t) {
-       writeBook(t.input("Book.xlsx"), "ABCDEF");
-       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
-       return call({"--rule", "after-text", "--out-dir", t.out, t.input("Book.xlsx")});
-     },
+     refusedRule({"--rule", "after-text"}),
      {2, {}, {"needs --param"}, {}}},
     {"SameNameFromTwoFoldersKeepsBothResults",
      [](Tree& t) {

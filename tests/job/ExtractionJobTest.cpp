@@ -45,6 +45,11 @@ class CountingFactory : public sheet::ApplicationFactory {
   sheet::Application* latest = nullptr;
 };
 
+// A result of one sheet "Data" that holds only text in A1.
+std::vector<SheetTexts> dataSheetWithA1(const std::string& text) {
+  return {{"Data", {{{1, 1}, text}}}};
+}
+
 class Job : public ::testing::Test {
  protected:
   Job() { window.folderText = out.path(); }
@@ -153,8 +158,7 @@ TEST_F(Job, SeparateFilesIntoTheChosenFolder) {
   EXPECT_EQ(saved,
             (std::vector<std::string>{out.path("A_Extracted.xlsx"), out.path("B_Extracted.xlsx"),
                                       out.path("C_Extracted.xlsx")}));
-  EXPECT_EQ(readWorkbookTexts(out.path("A_Extracted.xlsx")),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbookTexts(out.path("A_Extracted.xlsx")), dataSheetWithA1("1"));
   EXPECT_EQ(readWorkbookTexts(out.path("C_Extracted.xlsx")),
             (std::vector<SheetTexts>{{"Data", textsOf({{3, 3, "333"}})}}));
   EXPECT_EQ(window.progressValues, (std::vector<int>{33, 66, 100, 0}));
@@ -182,8 +186,7 @@ TEST_F(Job, HoldsNoMoreThanTheCurrentFileAndItsResult) {
   start();
   EXPECT_EQ(mostOpen, 2);
   ASSERT_EQ(saved.size(), 4U);
-  EXPECT_EQ(readWorkbookTexts(out.path("D_Extracted.xlsx")),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "9"}})}}));
+  EXPECT_EQ(readWorkbookTexts(out.path("D_Extracted.xlsx")), dataSheetWithA1("9"));
   EXPECT_TRUE(reports.reports.empty());
 }
 
@@ -289,8 +292,7 @@ TEST_P(ParameterAnswer, RunsTheRuleOrEndsTheJobBeforeAnyFile) {
     return;
   }
   ASSERT_EQ(saved.size(), 2U);
-  EXPECT_EQ(readWorkbookTexts(earlier),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, c.expectedA1}})}}));
+  EXPECT_EQ(readWorkbookTexts(earlier), dataSheetWithA1(c.expectedA1));
   EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done."});
 }
 
@@ -372,7 +374,7 @@ TEST_F(Job, ReadOnlyOldOutputIsReplaced) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
   start();
   EXPECT_EQ(saved, std::vector<std::string>{old});
-  EXPECT_EQ(readWorkbookTexts(old), (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbookTexts(old), dataSheetWithA1("1"));
 }
 
 // Book.xlsx and Book_Extracted.xlsx listed together beside each other: the
@@ -389,8 +391,7 @@ TEST_F(Job, AResultNeverTakesTheNameOfAListedInput) {
   EXPECT_TRUE(reports.reports.empty());
   EXPECT_EQ(saved, (std::vector<std::string>{in.path("Book_Extracted (2).xlsx"),
                                              in.path("Book_Extracted_Extracted.xlsx")}));
-  EXPECT_EQ(readWorkbookTexts(in.path("Book_Extracted (2).xlsx")),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbookTexts(in.path("Book_Extracted (2).xlsx")), dataSheetWithA1("1"));
 }
 
 TEST_F(Job, ACombinedResultNeverTakesTheNameOfAListedInput) {
@@ -415,10 +416,8 @@ TEST_F(Job, ResultsOfOneJobNeverReplaceEachOther) {
   start();
   EXPECT_EQ(saved, (std::vector<std::string>{out.path("Book_Extracted.xlsx"),
                                              out.path("Book_Extracted (2).xlsx")}));
-  EXPECT_EQ(readWorkbookTexts(out.path("Book_Extracted.xlsx")),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "1"}})}}));
-  EXPECT_EQ(readWorkbookTexts(out.path("Book_Extracted (2).xlsx")),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "2"}})}}));
+  EXPECT_EQ(readWorkbookTexts(out.path("Book_Extracted.xlsx")), dataSheetWithA1("1"));
+  EXPECT_EQ(readWorkbookTexts(out.path("Book_Extracted (2).xlsx")), dataSheetWithA1("2"));
 }
 
 class ListedTwice : public Job, public ::testing::WithParamInterface<bool> {};
@@ -456,8 +455,7 @@ TEST_F(Job, AResultOfAFileWithoutExtensionTakesItsFormatsExtension) {
   window.files = {noExtension};
   start();
   EXPECT_EQ(saved, std::vector<std::string>{in.path("v1.2/noext_Extracted.xlsx")});
-  EXPECT_EQ(readWorkbookTexts(in.path("v1.2/noext_Extracted.xlsx")),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbookTexts(in.path("v1.2/noext_Extracted.xlsx")), dataSheetWithA1("1"));
 }
 
 // A CSV file holds one sheet: a combined result of more sheets named after a
@@ -512,8 +510,7 @@ TEST_F(Job, AReplacedResultCanGoToTheTrash) {
     start(sheet::EarlierFile::MoveToTrash);
   }
 
-  EXPECT_EQ(readWorkbookTexts(earlier),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbookTexts(earlier), dataSheetWithA1("1"));
   std::vector<fs::path> trashed;
   for (const auto& entry : fs::recursive_directory_iterator(home)) {
     if (entry.path().filename().string().starts_with("A_Extracted.xlsx") &&
@@ -546,8 +543,7 @@ TEST_F(Job, WhileRunningASecondClickIsIgnoredAndChangesWaitForTheNextJob) {
   EXPECT_GT(clicksDuringJob, 0);
   EXPECT_EQ(saved,
             (std::vector<std::string>{out.path("A_Extracted.xlsx"), out.path("B_Extracted.xlsx")}));
-  EXPECT_EQ(readWorkbookTexts(out.path("B_Extracted.xlsx")),
-            (std::vector<SheetTexts>{{"Data", textsOf({{1, 1, "2"}})}}));
+  EXPECT_EQ(readWorkbookTexts(out.path("B_Extracted.xlsx")), dataSheetWithA1("2"));
   EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done."});
 }
 

@@ -9,6 +9,8 @@
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/libreoffice/Converter.h"
 #include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
 #include "support/ZipPackages.h"
 
 namespace gt::sheet {
@@ -17,15 +19,11 @@ namespace {
 using test::readFile;
 using test::TestFolder;
 
-void fillSample(Sheet& sheet) {
-  sheet.setValue(1, 1, "123");
-  sheet.setValue(1, 2, "0049");
-  sheet.setValue(1, 3, "12.5");
-  sheet.setNumberFormat(2, 1, "@");
-  sheet.setValue(2, 1, "0001");
-  sheet.setValue(2, 3, "Grüße");
-  sheet.setValue(3, 2, "1E5");
-}
+// Numbers and texts, and digits kept as text by the text format.
+const std::vector<test::CellSpec> kSample = {
+    {1, 1, "123"},       {1, 2, "0049"},  {1, 3, "12.5"},
+    {2, 1, "0001", "@"}, {2, 3, "Grüße"}, {3, 2, "1E5"},
+};
 
 TEST(LibreOfficeEngine, ReadsOurXlsxAsWeShowIt) {
   const std::string soffice = findLibreOffice();
@@ -33,7 +31,7 @@ TEST(LibreOfficeEngine, ReadsOurXlsxAsWeShowIt) {
   TestFolder scratch;
   Application app;
   Workbook& book = app.add();
-  fillSample(book.sheet(1));
+  test::fillSheet(book.sheet(1), kSample);
   const std::string xlsx = scratch.path("ours.xlsx");
   book.saveAs(xlsx);
   const std::string command = "cd '" + scratch.path() + "' && '" + soffice +
@@ -51,21 +49,15 @@ TEST(LibreOfficeEngine, SavesOdsAndXlsThatReadBack) {
   TestFolder scratch;
   Application app;
   Workbook& book = app.add();
-  fillSample(book.sheet(1));
+  test::fillSheet(book.sheet(1), kSample);
   book.addSheetBefore(1).setValue(2, 2, "front");
   for (const std::string name : {"out.ods", "out.xls"}) {
     book.saveAs(scratch.path(name));
     Workbook& reread = app.open(scratch.path(name));
-    ASSERT_EQ(reread.sheetCount(), 2) << name;
-    EXPECT_EQ(reread.sheet(1).name(), "Sheet2") << name;
-    EXPECT_EQ(reread.sheet(1).text(2, 2), "front") << name;
-    Sheet& sample = reread.sheet(2);
-    EXPECT_EQ(sample.text(1, 1), "123") << name;
-    EXPECT_EQ(sample.text(1, 2), "0049") << name;
-    EXPECT_EQ(sample.text(1, 3), "12.5") << name;
-    EXPECT_EQ(sample.text(2, 1), "0001") << name;
-    EXPECT_EQ(sample.text(2, 3), "Grüße") << name;
-    EXPECT_EQ(sample.text(3, 2), "1E5") << name;
+    EXPECT_EQ(test::textsOf(reread),
+              (std::vector<test::SheetTexts>{{"Sheet2", {{{2, 2}, "front"}}},
+                                             {"Sheet1", test::textsOf(kSample)}}))
+        << name;
   }
 }
 

@@ -6,6 +6,8 @@
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
 #include "support/ZipPackages.h"
 
 namespace gt::sheet {
@@ -17,36 +19,32 @@ using test::readZipPart;
 using test::TestFolder;
 using test::writeFile;
 
-// Sheets "Results" and "Sheet1" with numbers, texts, a text-format cell, a
-// formatted blank and a cell far out.
+// A text-format cell, numbers and texts, and a cell far out.
+const std::vector<test::CellSpec> kResults = {
+    {1, 1, "123"},
+    {1, 2, "0049"},
+    {2, 1, "12.5"},
+    {2, 2, "77", "@"},
+    {3, 3, "Grüße \"quoted\", comma\nline"},
+    {40, 9, "far"},
+};
+
+// Sheets "Results" (kResults) and "Sheet1".
 Workbook& makeResults(Application& app) {
   Workbook& book = app.add();
   Sheet& results = book.addSheetBefore(1);
   results.setName("Results");
-  results.setValue(1, 1, "123");
-  results.setValue(1, 2, "0049");
-  results.setValue(2, 1, "12.5");
-  results.setNumberFormat(2, 2, "@");
-  results.setValue(2, 2, "77");
-  results.setValue(3, 3, "Grüße \"quoted\", comma\nline");
-  results.setValue(40, 9, "far");
+  test::fillSheet(results, kResults);
   book.sheet(2).setValue(1, 1, "second");
   return book;
 }
 
 void expectResultsCells(Workbook& book) {
-  ASSERT_EQ(book.sheetCount(), 2);
-  Sheet& results = book.sheet(1);
-  EXPECT_EQ(results.name(), "Results");
-  EXPECT_EQ(results.text(1, 1), "123");
-  EXPECT_EQ(results.text(1, 2), "0049");
-  EXPECT_EQ(results.text(2, 1), "12.5");
-  EXPECT_EQ(results.text(2, 2), "77");
-  EXPECT_EQ(results.text(3, 3), "Grüße \"quoted\", comma\nline");
-  EXPECT_EQ(results.lastRow(), 40);
-  EXPECT_EQ(results.lastColumn(), 9);
-  EXPECT_EQ(book.sheet(2).name(), "Sheet1");
-  EXPECT_EQ(book.sheet(2).text(1, 1), "second");
+  EXPECT_EQ(test::textsOf(book),
+            (std::vector<test::SheetTexts>{{"Results", test::textsOf(kResults)},
+                                           {"Sheet1", {{{1, 1}, "second"}}}}));
+  EXPECT_EQ(book.sheet(1).lastRow(), 40);
+  EXPECT_EQ(book.sheet(1).lastColumn(), 9);
 }
 
 struct OoxmlSaveCase {

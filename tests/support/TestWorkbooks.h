@@ -16,6 +16,9 @@ struct CellSpec {
   // A text cell.
   CellSpec(int row, int column, std::string text)
       : row(row), column(column), text(std::move(text)) {}
+  // A text cell with a number format code.
+  CellSpec(int row, int column, std::string text, std::string format)
+      : row(row), column(column), text(std::move(text)), format(std::move(format)) {}
   // A number cell shown through a number format code ("" for General).
   CellSpec(int row, int column, double number, std::string format)
       : row(row), column(column), number(number), format(std::move(format)) {}

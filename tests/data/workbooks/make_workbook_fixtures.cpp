@@ -26,6 +26,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +77,19 @@ std::string relationship(const std::string& id, const std::string& type,
 
 std::string relationships(const std::string& list) {
   return kXmlHead + "<Relationships xmlns=\"" + kPackageRels + "\">" + list + "</Relationships>";
+}
+
+std::string contentTypes(const std::vector<std::pair<std::string, std::string>>& overrides) {
+  std::string types =
+      kXmlHead +
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+  for (const auto& [part, type] : overrides) {
+    types += "<Override PartName=\"/" + part + "\" ContentType=\"" + type + "\"/>";
+  }
+  return types + "</Types>";
 }
 
 // --- libxlsxwriter ----------------------------------------------------------
@@ -329,29 +343,20 @@ void addChartSheet(Parts& parts) {
 
 Parts excelPackage() {
   Parts parts;
-  const std::string overrideOf = "<Override PartName=\"/";
-  parts["[Content_Types].xml"] =
-      kXmlHead +
-      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-      "<Default Extension=\"rels\" ContentType=\"application/"
-      "vnd.openxmlformats-package.relationships+xml\"/>"
-      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
-      overrideOf + "xl/workbook.xml\" ContentType=\"" + kTypes +
-      "spreadsheetml.sheet.main+xml\"/>" + overrideOf +
-      "xl/worksheets/sheet1.xml\" ContentType=\"" + kTypes + "spreadsheetml.worksheet+xml\"/>" +
-      overrideOf + "xl/worksheets/sheet2.xml\" ContentType=\"" + kTypes +
-      "spreadsheetml.worksheet+xml\"/>" + overrideOf + "xl/worksheets/sheet3.xml\" ContentType=\"" +
-      kTypes + "spreadsheetml.worksheet+xml\"/>" + overrideOf +
-      "xl/chartsheets/sheet1.xml\" ContentType=\"" + kTypes + "spreadsheetml.chartsheet+xml\"/>" +
-      overrideOf + "xl/drawings/drawing1.xml\" ContentType=\"" + kTypes + "drawing+xml\"/>" +
-      overrideOf + "xl/charts/chart1.xml\" ContentType=\"" + kTypes + "drawingml.chart+xml\"/>" +
-      overrideOf + "xl/styles.xml\" ContentType=\"" + kTypes + "spreadsheetml.styles+xml\"/>" +
-      overrideOf + "xl/sharedStrings.xml\" ContentType=\"" + kTypes +
-      "spreadsheetml.sharedStrings+xml\"/>" + overrideOf +
-      "docProps/core.xml\" ContentType=\"application/"
-      "vnd.openxmlformats-package.core-properties+xml\"/>" +
-      overrideOf + "docProps/app.xml\" ContentType=\"" + kTypes +
-      "extended-properties+xml\"/></Types>";
+  const std::string worksheet = kTypes + "spreadsheetml.worksheet+xml";
+  parts["[Content_Types].xml"] = contentTypes({
+      {"xl/workbook.xml", kTypes + "spreadsheetml.sheet.main+xml"},
+      {"xl/worksheets/sheet1.xml", worksheet},
+      {"xl/worksheets/sheet2.xml", worksheet},
+      {"xl/worksheets/sheet3.xml", worksheet},
+      {"xl/chartsheets/sheet1.xml", kTypes + "spreadsheetml.chartsheet+xml"},
+      {"xl/drawings/drawing1.xml", kTypes + "drawing+xml"},
+      {"xl/charts/chart1.xml", kTypes + "drawingml.chart+xml"},
+      {"xl/styles.xml", kTypes + "spreadsheetml.styles+xml"},
+      {"xl/sharedStrings.xml", kTypes + "spreadsheetml.sharedStrings+xml"},
+      {"docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml"},
+      {"docProps/app.xml", kTypes + "extended-properties+xml"},
+  });
   parts["_rels/.rels"] = relationships(
       relationship("rId3", "extended-properties", "docProps/app.xml") +
       "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/"
@@ -439,11 +444,7 @@ std::string streamingPrices() {
 Parts streamingPackage() {
   Parts parts;
   parts["[Content_Types].xml"] =
-      R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-      R"(<Default Extension="xml" ContentType="application/xml"/>)"
-      R"(<Override PartName="/xl/workbook.xml" ContentType=")" +
-      kTypes + R"(spreadsheetml.sheet.main+xml"/></Types>)";
+      contentTypes({{"xl/workbook.xml", kTypes + "spreadsheetml.sheet.main+xml"}});
   parts["_rels/.rels"] = relationships(relationship("rId1", "officeDocument", "/xl/workbook.xml"));
   parts["xl/workbook.xml"] = R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns=")" + kMain +
                              "\" xmlns:r=\"" + kRels +
