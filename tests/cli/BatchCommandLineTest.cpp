@@ -83,7 +83,7 @@ class Batch : public ::testing::Test {
   Batch() { out.makeFolder("out"); }
 
   std::string outDir() const { return out.path("out"); }
-  std::string input(const std::string& name, const std::vector<SheetSpec>& sheets) {
+  std::string input(const std::string& name, const std::vector<SheetContent>& sheets) {
     const std::string path = in.path(name);
     fs::create_directories(fs::path(path).parent_path());
     writeWorkbook(path, sheets);
@@ -157,7 +157,7 @@ void PrintTo(const RuleRun& c, std::ostream* out) {
 
 // One source sheet with texts and a number shown through its format: the
 // displayed text is what the rules see.
-const std::vector<CellSpec> kSourceCells = {
+const std::vector<CellContent> kSourceCells = {
     {1, 1, "A1b2C3"},   {1, 2, 7.25, "$0.00"}, {2, 1, "Año 7"},
     {3, 3, "12-34-56"}, {4, 2, "ABC"},         {5, 1, 1234.5, "#,##0.0"},
 };

@@ -18,10 +18,10 @@
 namespace gt {
 namespace {
 
-using test::CellSpec;
+using test::CellContent;
 using test::RecordedReports;
+using test::SheetContent;
 using test::sheetNames;
-using test::SheetSpec;
 using test::TestFolder;
 using test::textsOf;
 
@@ -58,7 +58,7 @@ std::string reportAt(const std::string& procedure, int line) {
 class WorksheetPass : public ::testing::Test {
  protected:
   // The workbook saved under that name and opened, so that it carries it.
-  sheet::Workbook& source(const std::string& fileName, const std::vector<SheetSpec>& sheets) {
+  sheet::Workbook& source(const std::string& fileName, const std::vector<SheetContent>& sheets) {
     test::writeWorkbook(folder.path(fileName), sheets);
     return application.open(folder.path(fileName));
   }
@@ -74,10 +74,10 @@ struct RuleCase {
   const char* label;
   int rule;
   std::string parameter;
-  std::vector<CellSpec> source;
-  std::vector<CellSpec> separateResult;
+  std::vector<CellContent> source;
+  std::vector<CellContent> separateResult;
   // Where the combined file differs from a separate result.
-  std::optional<std::vector<CellSpec>> combinedResult = std::nullopt;
+  std::optional<std::vector<CellContent>> combinedResult = std::nullopt;
 };
 
 void PrintTo(const RuleCase& c, std::ostream* out) {
@@ -106,7 +106,7 @@ TEST_P(RuleResults, AtTheSourceAddressesInBothModes) {
   }
 }
 
-const std::vector<CellSpec> kMixed = {
+const std::vector<CellContent> kMixed = {
     {1, 1, "A1b2C3"}, {1, 2, "Año 7"}, {2, 1, "Ref: 12-B"}, {2, 3, "a-b, c\td"}, {3, 2, "abc"}};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "3",
                  {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
                  {{1, 1, "CDEF"}, {1, 2, "C"}},
-                 std::vector<CellSpec>{{1, 1, "CDEF"}}},
+                 std::vector<CellContent>{{1, 1, "CDEF"}}},
         RuleCase{"to-position",
                  10,
                  "3",
                  {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
                  {{1, 1, "ABC"}, {1, 2, "ABC"}},
-                 std::vector<CellSpec>{{1, 1, "ABC"}}}),
+                 std::vector<CellContent>{{1, 1, "ABC"}}}),
     [](const auto& info) { return test::testName(info.param.label); });
 
 TEST_F(WorksheetPass, ResultSheetsStandInReverseOrderInFrontOfTheResultWorkbooksSheets) {

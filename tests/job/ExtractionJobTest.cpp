@@ -55,7 +55,7 @@ class Job : public ::testing::Test {
   Job() { window.folderText = out.path(); }
 
   // A workbook in the input folder with one sheet "Data".
-  std::string input(const std::string& name, const std::vector<CellSpec>& cells) {
+  std::string input(const std::string& name, const std::vector<CellContent>& cells) {
     const std::string path = in.path(name);
     writeWorkbook(path, {{"Data", cells}});
     return path;

@@ -20,7 +20,7 @@ using test::readFile;
 using test::TestFolder;
 
 // Numbers and texts, and digits kept as text by the text format.
-const std::vector<test::CellSpec> kSample = {
+const std::vector<test::CellContent> kSample = {
     {1, 1, "123"},       {1, 2, "0049"},  {1, 3, "12.5"},
     {2, 1, "0001", "@"}, {2, 3, "Grüße"}, {3, 2, "1E5"},
 };

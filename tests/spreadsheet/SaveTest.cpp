@@ -20,7 +20,7 @@ using test::TestFolder;
 using test::writeFile;
 
 // A text-format cell, numbers and texts, and a cell far out.
-const std::vector<test::CellSpec> kResults = {
+const std::vector<test::CellContent> kResults = {
     {1, 1, "123"},
     {1, 2, "0049"},
     {2, 1, "12.5"},

@@ -6,12 +6,12 @@
 
 namespace gt::test {
 
-void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets) {
+void writeWorkbook(const std::string& path, const std::vector<SheetContent>& sheets) {
   lxw_workbook* workbook = workbook_new(path.c_str());
   if (workbook == nullptr) throw std::runtime_error("cannot start " + path);
-  for (const SheetSpec& spec : sheets) {
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, spec.name.c_str());
-    for (const CellSpec& cell : spec.cells) {
+  for (const SheetContent& content : sheets) {
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, content.name.c_str());
+    for (const CellContent& cell : content.cells) {
       lxw_format* format = nullptr;
       if (!cell.format.empty()) {
         format = workbook_add_format(workbook);
@@ -29,17 +29,17 @@ void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets
   if (workbook_close(workbook) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path);
 }
 
-void fillSheet(sheet::Sheet& sheet, const std::vector<CellSpec>& cells) {
-  for (const CellSpec& cell : cells) {
+void fillSheet(sheet::Sheet& sheet, const std::vector<CellContent>& cells) {
+  for (const CellContent& cell : cells) {
     if (cell.number) throw std::logic_error("an engine sheet takes texts");
     if (!cell.format.empty()) sheet.setNumberFormat(cell.row, cell.column, cell.format);
     sheet.setValue(cell.row, cell.column, cell.text);
   }
 }
 
-CellTexts textsOf(const std::vector<CellSpec>& cells) {
+CellTexts textsOf(const std::vector<CellContent>& cells) {
   CellTexts texts;
-  for (const CellSpec& cell : cells) {
+  for (const CellContent& cell : cells) {
     if (!cell.number && !cell.text.empty()) texts[{cell.row, cell.column}] = cell.text;
   }
   return texts;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WorkbookTexts.h"
@@ -12,15 +13,15 @@
 
 namespace gt::test {
 
-struct CellSpec {
+struct CellContent {
   // A text cell.
-  CellSpec(int row, int column, std::string text)
+  CellContent(int row, int column, std::string text)
       : row(row), column(column), text(std::move(text)) {}
   // A text cell with a number format code.
-  CellSpec(int row, int column, std::string text, std::string format)
+  CellContent(int row, int column, std::string text, std::string format)
       : row(row), column(column), text(std::move(text)), format(std::move(format)) {}
   // A number cell shown through a number format code ("" for General).
-  CellSpec(int row, int column, double number, std::string format)
+  CellContent(int row, int column, double number, std::string format)
       : row(row), column(column), number(number), format(std::move(format)) {}
 
   int row;  // 1-based, as the sheet shows it
@@ -30,19 +31,19 @@ struct CellSpec {
   std::string format;
 };
 
-struct SheetSpec {
+struct SheetContent {
   std::string name;
-  std::vector<CellSpec> cells;
+  std::vector<CellContent> cells;
 };
 
 // An xlsx file written by libxlsxwriter, the sheets in this order.
-void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets);
+void writeWorkbook(const std::string& path, const std::vector<SheetContent>& sheets);
 
 // Sets the cells' texts (a format first where one is given) in an engine
 // sheet; number cells are not for the engine's sheets.
-void fillSheet(sheet::Sheet& sheet, const std::vector<CellSpec>& cells);
+void fillSheet(sheet::Sheet& sheet, const std::vector<CellContent>& cells);
 
 // The texts the text cells hold.
-CellTexts textsOf(const std::vector<CellSpec>& cells);
+CellTexts textsOf(const std::vector<CellContent>& cells);
 
 }  // namespace gt::test
