@@ -1,13 +1,11 @@
 #include "core/PathHelpers.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
+
+#include "support/TestFolder.h"
 
 namespace gt {
 namespace {
@@ -115,20 +113,16 @@ TEST(NormalizeBackslashes, WithSlashesTurnsALeadingRunIntoTheRoot) {
 
 class FileSystemTree : public testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("gt_paths_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_ / "folder");
-    std::ofstream(root_ / "file.xls") << "x";
-    std::filesystem::create_directory_symlink(root_ / "folder", root_ / "link-to-folder");
-    std::filesystem::create_symlink(root_ / "gone", root_ / "dangling");
+  FileSystemTree() {
+    tree_.makeFolder("folder");
+    tree_.writeFile("file.xls");
+    tree_.link("link-to-folder", tree_.path("folder"));
+    tree_.link("dangling", tree_.path("gone"));
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
-  std::string at(const std::string& name) const { return (root_ / name).string(); }
+  std::string at(const std::string& name) const { return tree_.path(name); }
 
-  std::filesystem::path root_;
+  test::TestFolder tree_;
 };
 
 TEST_F(FileSystemTree, PathExistsIsTrueExactlyForPathsThatCanBeQueried) {
