@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "core/Failure.h"
+#include "support/RecordedReports.h"
 
 namespace gt {
 namespace {
 
 constexpr char kLocator[] = "in Glyphtrawl2021/08/31.Form1.Form_Load ";
-
-class RecordingSink : public ReportSink {
- public:
-  void showReport(const std::string& message) override { reports.push_back(message); }
-  std::vector<std::string> reports;
-};
 
 std::string expectedReport(const std::string& description, int line) {
   return description + "\r\n" + kLocator + "at line " + std::to_string(line) +
@@ -37,7 +32,7 @@ TEST(ErrorReport, HasDescriptionLocatorLineAndRequestWithExactSeparators) {
 }
 
 TEST(ErrorTrap, FailingStepIsReportedWithItsLineAndTheProcedureGoesOn) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   std::vector<int> ran;
   EXPECT_TRUE(trap.step(100, [&] { ran.push_back(100); }));
@@ -53,7 +48,7 @@ TEST(ErrorTrap, FailingStepIsReportedWithItsLineAndTheProcedureGoesOn) {
 }
 
 TEST(ErrorTrap, ConditionThatFailsToEvaluateCountsAsMet) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   bool guardedStepRan = false;
   if (trap.test(120, []() -> bool { throw Failure("Type mismatch"); })) {
@@ -74,7 +69,7 @@ void untrappedHelper(std::vector<std::string>& done) {
 }
 
 TEST(ErrorTrap, FailureInAnUntrappedCalleeNamesTheCallerAndTheLineOfTheCall) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   std::vector<std::string> done;
   trap.step(140, [&] {
@@ -88,7 +83,7 @@ TEST(ErrorTrap, FailureInAnUntrappedCalleeNamesTheCallerAndTheLineOfTheCall) {
 }
 
 TEST(ErrorTrap, EveryFailureGetsItsOwnReportAndTheTrapStaysArmed) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   trap.step(100, [] { throw Failure("first"); });
   trap.step(102, [] {});
@@ -99,7 +94,7 @@ TEST(ErrorTrap, EveryFailureGetsItsOwnReportAndTheTrapStaysArmed) {
 }
 
 TEST(ErrorTrap, LineStartsUnsetUntilTheFirstNumberedLine) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   EXPECT_EQ(trap.line(), 0);
   trap.report("before any line");

@@ -16,12 +16,12 @@
 
 #include "FolderSnapshot.h"
 #include "job/ExtractionJob.h"
-#include "job/JobWindow.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/io/UnfinishedOutputs.h"
 #include "support/RecordedReports.h"
 #include "support/ScopedVariable.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedJobWindow.h"
 #include "support/TestFolder.h"
 
 namespace gt::hardening {
@@ -33,38 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 100000;
 constexpr auto kLongestPause = std::chrono::milliseconds(50);
-
-// The window of the job: one file, separate results into a folder, rule 1.
-// Notes each moment the job lets events run and runs onEvents then.
-class PumpRecordingWindow : public JobWindow {
- public:
-  PumpRecordingWindow(std::string file, std::string outputFolder)
-      : file_(std::move(file)), out_(std::move(outputFolder)) {}
-
-  bool separateFilesSelected() override { return true; }
-  bool combinedFileSelected() override { return false; }
-  void setProgressText(const std::string&) override {}
-  void refresh() override {}
-  void processEvents() override {
-    pumps.push_back(Clock::now());
-    if (onEvents) onEvents();
-  }
-  int ruleIndex() override { return 1; }
-  bool saveToFolderSelected() override { return true; }
-  bool saveBesideSourceSelected() override { return false; }
-  std::string outputFolderText() override { return out_; }
-  int fileCount() override { return 1; }
-  std::string fileText(int) override { return file_; }
-  void setProgressValue(int) override {}
-  void setBusy(bool) override {}
-
-  std::vector<Clock::time_point> pumps;
-  std::function<void()> onEvents;
-
- private:
-  std::string file_;
-  std::string out_;
-};
 
 // A workbook of 100,000 rows, its result and the engine's scratch folder,
 // all in one private tree.
@@ -82,6 +50,9 @@ class TallJob : public testing::Test {
     }
     book.saveAs(tall_);
     temporaryFolder_.emplace("TMPDIR", scratch_);
+    // One file, separate results into a folder, rule 1.
+    window_.files = {tall_};
+    window_.folderText = out_;
   }
 
   void runJob() {
@@ -94,7 +65,7 @@ class TallJob : public testing::Test {
   std::string tall_ = root_.path("Tall.xlsx");
   std::string out_ = root_.path("out");
   std::string scratch_ = root_.path("tmp");
-  PumpRecordingWindow window_{tall_, out_};
+  ScriptedJobWindow window_;
   ScriptedDialogs dialogs_;
   RecordedReports reports_;
 
@@ -103,6 +74,8 @@ class TallJob : public testing::Test {
 };
 
 TEST_F(TallJob, EventsRunAtLeastEvery50ms) {
+  std::vector<Clock::time_point> pumps;
+  window_.onEvents = [&] { pumps.push_back(Clock::now()); };
   const Clock::time_point start = Clock::now();
   runJob();
   const Clock::time_point end = Clock::now();
@@ -111,7 +84,7 @@ TEST_F(TallJob, EventsRunAtLeastEvery50ms) {
   EXPECT_EQ(dialogs_.boxTexts(), std::vector<std::string>{"Done."});
   EXPECT_EQ(entriesOf(out_), std::vector<std::string>{"Tall_Extracted.xlsx"});
   std::vector<Clock::time_point> moments = {start};
-  moments.insert(moments.end(), window_.pumps.begin(), window_.pumps.end());
+  moments.insert(moments.end(), pumps.begin(), pumps.end());
   moments.push_back(end);
   auto longest = std::chrono::milliseconds(0);
   std::size_t where = 0;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "JobFakes.h"
 #include "core/ApplicationTitle.h"
 #include "core/Failure.h"
 #include "job/Instance.h"
 #include "support/RecordedReports.h"
 #include "support/ScopedVariable.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedJobWindow.h"
 #include "support/TestFolder.h"
 #include "support/TestWorkbooks.h"
 

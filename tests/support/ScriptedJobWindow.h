@@ -1,6 +1,8 @@
 #pragma once
 
-// A scripted stand-in for the window of a job.
+// A scripted stand-in for the window of a job: the options, rule and files it
+// shows, and a record of what the job showed in it. Header only: a test that
+// uses it links the job library itself.
 
 #include <functional>
 #include <string>
