@@ -269,7 +269,7 @@ void writePathSeeds(const fs::path& root) {
   }
 }
 
-namespace b = gt::sheet::test::biff;
+namespace b = gt::test::biff;
 
 std::string biff8Cells() {
   const uint32_t integer = (1234u << 2) | 0x02;

@@ -9,8 +9,16 @@
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/EngineInternals.h"
 
-namespace gt::sheet::test {
+namespace gt::test {
 namespace {
+
+using sheet::CellKind;
+using sheet::CellRecord;
+using sheet::CellStore;
+using sheet::EngineInternals;
+using sheet::Sheet;
+using sheet::StringArena;
+using sheet::Workbook;
 
 std::string repeated(const std::string& piece, int times) {
   std::string text;
@@ -145,4 +153,4 @@ bool hasTextFormat(const Workbook& book, const Sheet& sheet, int32_t row, int32_
   return cell != nullptr && EngineInternals::formats(book).isText(cell->formatId);
 }
 
-}  // namespace gt::sheet::test
+}  // namespace gt::test

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace gt::sheet::test::biff {
+namespace gt::test::biff {
 
 std::string u8(unsigned value) {
   return std::string(1, static_cast<char>(value & 0xFF));
@@ -272,4 +272,4 @@ void writeCompoundFile(const std::string& path,
   g_object_unref(root);
 }
 
-}  // namespace gt::sheet::test::biff
+}  // namespace gt::test::biff

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace gt::sheet::test::biff {
+namespace gt::test::biff {
 
 std::string u8(unsigned value);
 std::string u16(unsigned value);
@@ -94,4 +94,4 @@ std::string workbook5(const std::string& globals, const std::vector<SheetPart>& 
 void writeCompoundFile(const std::string& path,
                        const std::vector<std::pair<std::string, std::string>>& streams);
 
-}  // namespace gt::sheet::test::biff
+}  // namespace gt::test::biff

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "../EngineTestSupport.h"
 #include "BiffBuilder.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/biff/BiffReader.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
 
 namespace b = test::biff;
-using test::ScratchFolder;
+using test::TestFolder;
 
 struct Refusal {
   std::string title;
@@ -40,8 +40,8 @@ class BiffRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(BiffRefusal, IsReportedNamingTheFile) {
   const Refusal& c = GetParam();
-  ScratchFolder scratch;
-  const std::string path = scratch.file(c.fileName);
+  TestFolder scratch;
+  const std::string path = scratch.path(c.fileName);
   c.make(path);
   const std::string before = test::readFile(path);
   Application app;

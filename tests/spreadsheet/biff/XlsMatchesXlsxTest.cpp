@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "../EngineTestSupport.h"
 #include "XlsxFixtures.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/biff/BiffRecords.h"
 #include "spreadsheet/formats/biff/CompoundFile.h"
 #include "spreadsheet/libreoffice/Converter.h"
+#include "support/Fixtures.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
 
-const std::string kFixtures = GLYPHTRAWL_TEST_DATA "/xls/";
+const std::string kFixtures = test::testDataFile("xls/");
 
 std::vector<int32_t> columnsOf(const Sheet& sheet, int32_t row) {
   std::vector<int32_t> columns;
@@ -110,9 +111,9 @@ TEST(XlsMatchesXlsx, CommittedFixturesShowTheirCase) {
 
 TEST(LibreOfficeXls, FreshConversionsMatchTheirXlsx) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  test::ScratchFolder scratch;
+  test::TestFolder scratch;
   for (const auto& fixture : test::xlsxFixtures()) {
-    const std::string xlsx = scratch.file(fixture.name + ".xlsx");
+    const std::string xlsx = scratch.path(fixture.name + ".xlsx");
     fixture.write(xlsx);
     expectSameWorkbook(xlsx, test::convertToXls(xlsx, scratch.path()));
   }
