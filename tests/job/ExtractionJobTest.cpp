@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +11,7 @@
 
 #include "core/ApplicationTitle.h"
 #include "core/Failure.h"
+#include "spreadsheet/formats/FormatRegistry.h"
 #include "support/RecordedReports.h"
 #include "support/ScopedVariable.h"
 #include "support/ScriptedDialogs.h"
@@ -28,19 +29,69 @@ constexpr char kFolderMissing[] = "Folder does not exist. Please select another 
 constexpr char kNoEngine[] =
     "The spreadsheet engine could not start: The spreadsheet engine cannot start here";
 
+// How many applications of the job are alive at once, and the most
+// workbooks one of them holds; the job's threads update it as they go.
+struct Census {
+  std::atomic<int> applications{0};
+  std::atomic<int> mostApplications{0};
+  std::atomic<int> mostWorkbooksInOne{0};
+};
+
+void raiseTo(std::atomic<int>& most, int value) {
+  int seen = most.load();
+  while (value > seen && !most.compare_exchange_weak(seen, value)) {
+  }
+}
+
+// The engine's own file formats, counted for the census. An application
+// holds the only reference to its files, so they come and go with it; each
+// reading and writing notes, on the thread that uses the application, how
+// many workbooks it holds then.
+class CountedFiles : public sheet::WorkbookFiles {
+ public:
+  explicit CountedFiles(Census& census) : census_(census) {
+    raiseTo(census_.mostApplications, ++census_.applications);
+  }
+  ~CountedFiles() override { --census_.applications; }
+  CountedFiles(const CountedFiles&) = delete;
+  CountedFiles& operator=(const CountedFiles&) = delete;
+
+  void heldBy(const sheet::Application& application) { application_ = &application; }
+
+  std::unique_ptr<sheet::Workbook> open(const std::string& path) const override {
+    noteHeld(1);  // the one being read joins those held
+    return standard_->open(path);
+  }
+  std::unique_ptr<sheet::PreparedFile> prepare(const sheet::Workbook& book,
+                                               const std::string& path) const override {
+    noteHeld(0);
+    return standard_->prepare(book, path);
+  }
+
+ private:
+  void noteHeld(int joining) const {
+    raiseTo(census_.mostWorkbooksInOne, application_->workbookCount() + joining);
+  }
+
+  Census& census_;
+  const sheet::Application* application_ = nullptr;
+  std::shared_ptr<const sheet::WorkbookFiles> standard_ = sheet::FormatRegistry::standard();
+};
+
+// Called by the job's own thread and by its workers.
 class CountingFactory : public sheet::ApplicationFactory {
  public:
   std::unique_ptr<sheet::Application> create() override {
     ++created;
     if (fails) throw Failure("The spreadsheet engine cannot start here");
-    auto application = std::make_unique<sheet::Application>();
-    latest = application.get();
+    auto files = std::make_shared<CountedFiles>(census);
+    auto application = std::make_unique<sheet::Application>(files);
+    files->heldBy(*application);
     return application;
   }
   bool fails = false;
-  int created = 0;
-  // The application made last; valid while the job that made it runs.
-  sheet::Application* latest = nullptr;
+  std::atomic<int> created{0};
+  Census census;
 };
 
 // A result of one sheet "Data" that holds only text in A1.
@@ -59,10 +110,13 @@ class Job : public ::testing::Test {
     return path;
   }
 
-  void start(sheet::EarlierFile earlier = sheet::EarlierFile::Overwrite) {
+  // Two files at once unless told otherwise, whatever the machine's cores.
+  void start(sheet::EarlierFile earlier = sheet::EarlierFile::Overwrite, int jobs = 2) {
     ExtractionJob job(JobServices{window, dialogs, reports, factory, {}});
     job.onResultSaved([this](const std::string& path) { saved.push_back(path); });
-    job.run(JobRequest::fromWindow(window, earlier));
+    JobRequest request = JobRequest::fromWindow(window, earlier);
+    request.jobs = jobs;
+    job.run(request);
     EXPECT_FALSE(job.isRunning());
   }
 
@@ -187,40 +241,50 @@ TEST_F(Job, SeparateFilesIntoTheChosenFolder) {
   EXPECT_TRUE(reports.reports.empty());
 }
 
-// A long list must not pile up workbooks: each file's source and result
-// are let go once they are done with, and the results stay complete.
-TEST_F(Job, HoldsNoMoreThanTheCurrentFileAndItsResult) {
-  for (const char* name : {"A.xlsx", "B.xlsx", "C.xlsx", "D.xlsx"}) {
+class FilesAtOnce : public Job, public ::testing::WithParamInterface<int> {};
+
+// A long list must not pile up workbooks: each file is read in an
+// application of its own, which holds no more than the file and its result
+// and goes once they are done with, and no more files are in hand at once
+// than the job works on. The job's own application stays throughout.
+TEST_P(FilesAtOnce, SeparateFilesHoldNoMoreThanTheFilesInHandAndTheirResults) {
+  const int jobs = GetParam();
+  for (const char* name : {"A.xlsx", "B.xlsx", "C.xlsx", "D.xlsx", "E.xlsx"}) {
     window.files.push_back(input(name, {{1, 1, "x9"}}));
   }
-  int mostOpen = 0;
-  window.onEvents = [&] {
-    if (factory.latest != nullptr) mostOpen = std::max(mostOpen, factory.latest->workbookCount());
-  };
-  start();
-  EXPECT_EQ(mostOpen, 2);
-  ASSERT_EQ(saved.size(), 4U);
-  EXPECT_EQ(readWorkbookTexts(out.path("D_Extracted.xlsx")), dataSheetWithA1("9"));
+  start(sheet::EarlierFile::Overwrite, jobs);
+  const Census& census = factory.census;
+  EXPECT_LE(census.mostApplications, jobs + 1);
+  EXPECT_EQ(census.mostWorkbooksInOne, 2) << "a file and its result";
+  EXPECT_EQ(census.applications, 0);
+  ASSERT_EQ(saved.size(), 5U);
+  EXPECT_EQ(readWorkbookTexts(out.path("E_Extracted.xlsx")), dataSheetWithA1("9"));
   EXPECT_TRUE(reports.reports.empty());
 }
 
-TEST_F(Job, CombinedFileKeepsItsResultWhileSourcesAreLetGo) {
+// The combined result is the only workbook of the job's own application:
+// every source is read in an application of its own and let go with it.
+TEST_P(FilesAtOnce, CombinedFileKeepsItsResultWhileSourcesAreLetGo) {
+  const int jobs = GetParam();
   window.option1 = false;
   window.option2 = true;
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{2, 2, "b2"}}),
-                  input("C.xlsx", {{3, 3, "c3"}})};
-  int mostOpen = 0;
-  window.onEvents = [&] {
-    if (factory.latest != nullptr) mostOpen = std::max(mostOpen, factory.latest->workbookCount());
-  };
-  start();
-  EXPECT_EQ(mostOpen, 2);
+                  input("C.xlsx", {{3, 3, "c3"}}), input("D.xlsx", {{4, 4, "d4"}})};
+  start(sheet::EarlierFile::Overwrite, jobs);
+  const Census& census = factory.census;
+  EXPECT_LE(census.mostApplications, jobs + 1);
+  EXPECT_EQ(census.mostWorkbooksInOne, 1);
+  EXPECT_EQ(census.applications, 0);
   EXPECT_EQ(readWorkbookTexts(out.path("combined.xlsx")),
-            (std::vector<SheetTexts>{{"C_Data", textsOf({{3, 3, "3"}})},
+            (std::vector<SheetTexts>{{"D_Data", textsOf({{4, 4, "4"}})},
+                                     {"C_Data", textsOf({{3, 3, "3"}})},
                                      {"B_Data", textsOf({{2, 2, "2"}})},
                                      {"A_Data", textsOf({{1, 1, "1"}})}}));
   EXPECT_TRUE(reports.reports.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, FilesAtOnce, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Jobs" + std::to_string(info.param); });
 
 struct SaveChoice {
   const char* label;
@@ -494,20 +558,28 @@ TEST_F(Job, CombinedResultOfACsvFirstFileKeepsEverySheet) {
                                      "holds one, so it was saved as combined.xlsx."});
 }
 
-// A save that fails costs that file's result only; the report names the
-// folder that took no file, and the job goes on with the next file.
-TEST_F(Job, AFailedSaveIsReportedNamingTheFolder) {
-  const fs::path gone = out.path("gone");
-  fs::create_directories(gone);
-  window.folderTextValue = gone.string();
+class FailingSave : public Job, public ::testing::WithParamInterface<int> {};
+
+// A save that fails costs that file's result only: a folder stands where the
+// result would go, so the written result cannot take its name. The report
+// names the result, and the job goes on with the next file.
+TEST_P(FailingSave, IsReportedNamingTheResultAndTheJobGoesOn) {
+  out.makeFolder("A_Extracted.xlsx");
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{1, 1, "b2"}})};
-  // The output folder goes away once the job has started.
-  window.onEvents = [&] { fs::remove_all(gone); };
-  start();
-  EXPECT_EQ(reportsAt(264, "the folder '" + gone.string() + "' takes no new file"), 2);
-  EXPECT_TRUE(saved.empty());
+  start(sheet::EarlierFile::Overwrite, GetParam());
+  EXPECT_EQ(reportsAt(264, "A_Extracted.xlsx"), 1);
+  EXPECT_EQ(reports.reports.size(), 1U);
+  EXPECT_EQ(saved, std::vector<std::string>{out.path("B_Extracted.xlsx")});
+  EXPECT_EQ(readWorkbookTexts(out.path("B_Extracted.xlsx")), dataSheetWithA1("2"));
+  EXPECT_EQ(entriesOf(out.path()),
+            (std::vector<std::string>{"A_Extracted.xlsx", "B_Extracted.xlsx"}))
+      << "no temporary file is left";
+  EXPECT_EQ(entriesOf(out.path("A_Extracted.xlsx")), std::vector<std::string>{});
   EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done."});
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, FailingSave, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Jobs" + std::to_string(info.param); });
 
 // Where the desktop has a trash, an earlier result that a job replaces goes
 // there, so a mistaken run can be undone.
