@@ -124,10 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Csv, WorkbookReading,
                          testing::Values(ReaderFormat{"Excel", "excel.csv", true},
                                          ReaderFormat{"LibreOffice", "libreoffice.csv", true}),
                          producerName);
-// Legacy .xls files are read through LibreOffice (hence the name, which puts
-// these with the LibreOffice tests); once the engine reads them itself, this
-// row goes in with the others as Xls.
-INSTANTIATE_TEST_SUITE_P(LibreOfficeXls, WorkbookReading,
+INSTANTIATE_TEST_SUITE_P(Xls, WorkbookReading,
                          testing::Values(ReaderFormat{"LibreOffice", "libreoffice.xls"}),
                          producerName);
 
