@@ -13,6 +13,7 @@
 #include "biff/BiffBuilder.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/CompoundFiles.h"
 #include "support/ScopedVariable.h"
 #include "support/TestFolder.h"
 #include "support/TestWorkbooks.h"
@@ -87,8 +88,8 @@ TEST_F(LegacyDispatch, OpensAnUnsupportedLegacyWorkbookThroughTheConverter) {
 
 TEST_F(LegacyDispatch, ReadsBiffWorkbooksWithoutTheConverter) {
   const std::string xls = scratch_.path("own.xls");
-  b::writeCompoundFile(xls,
-                       {{"Workbook", b::workbook8("", {{u"Own", b::label8(0, 0, 0, u"native")}})}});
+  test::writeCompoundFile(
+      xls, {{"Workbook", b::workbook8("", {{u"Own", b::label8(0, 0, 0, u"native")}})}});
   Application app;
   EXPECT_EQ(app.open(xls).sheet(1).text(1, 1), "native");
   EXPECT_FALSE(converterRan());
@@ -127,7 +128,7 @@ TEST_F(LegacyDispatch, EncryptedDamagedOrStreamlessFilesFailWithoutStartingTheCo
   };
   Application app;
   for (const auto& c : cases) {
-    b::writeCompoundFile(scratch_.path(c.fileName), c.streams);
+    test::writeCompoundFile(scratch_.path(c.fileName), c.streams);
     try {
       app.open(scratch_.path(c.fileName));
       ADD_FAILURE() << c.fileName << " opened";
@@ -173,8 +174,8 @@ TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {
     }
   }
   // What the engine reads itself needs no converter.
-  b::writeCompoundFile(scratch_.path("own.xls"),
-                       {{"Workbook", b::workbook8("", {{u"S", b::number(0, 0, 0, 5)}})}});
+  test::writeCompoundFile(scratch_.path("own.xls"),
+                          {{"Workbook", b::workbook8("", {{u"S", b::number(0, 0, 0, 5)}})}});
   EXPECT_EQ(app.open(scratch_.path("own.xls")).sheet(1).text(1, 1), "5");
   EXPECT_EQ(app.workbookCount(), 1);
 }

@@ -9,8 +9,8 @@
 
 namespace gt::test {
 
-// A compound file (version 3, 512-byte sectors) with the given streams
-// (name, bytes) under its root.
+// A compound file with the given streams (name, bytes) under its root,
+// written through libgsf as a real producer's container.
 void writeCompoundFile(const std::string& path,
                        const std::vector<std::pair<std::string, std::string>>& streams);
 

@@ -11,6 +11,7 @@
 #include "BiffBuilder.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/CompoundFiles.h"
 #include "support/TestFolder.h"
 
 namespace gt::sheet {
@@ -36,7 +37,7 @@ class BiffReader : public testing::Test {
  protected:
   Workbook& openStream(const std::string& fileName, const std::string& stream,
                        const std::string& streamName = "Workbook") {
-    b::writeCompoundFile(scratch_.path(fileName), {{streamName, stream}});
+    test::writeCompoundFile(scratch_.path(fileName), {{streamName, stream}});
     return app_.open(scratch_.path(fileName));
   }
   Workbook& openPlain(const std::string& fileName, const std::string& bytes) {

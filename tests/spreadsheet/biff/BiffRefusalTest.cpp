@@ -13,6 +13,7 @@
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/biff/BiffReader.h"
+#include "support/CompoundFiles.h"
 #include "support/TestFolder.h"
 
 namespace gt::sheet {
@@ -29,7 +30,7 @@ struct Refusal {
 };
 
 void compound(const std::string& path, const std::string& stream) {
-  b::writeCompoundFile(path, {{"Workbook", stream}});
+  test::writeCompoundFile(path, {{"Workbook", stream}});
 }
 
 std::string oneSheet(const std::string& globals, const std::string& cells) {
@@ -65,13 +66,13 @@ std::vector<Refusal> refusals() {
           "the file is encrypted (password protected)"},
       Refusal{"encrypted OOXML", "secret.xlsx",
               [](const std::string& p) {
-                b::writeCompoundFile(p, {{"EncryptionInfo", std::string(200, '\x04')},
-                                         {"EncryptedPackage", std::string(5000, 'x')}});
+                test::writeCompoundFile(p, {{"EncryptionInfo", std::string(200, '\x04')},
+                                            {"EncryptedPackage", std::string(5000, 'x')}});
               },
               "the file is encrypted (password protected)"},
       Refusal{"no workbook stream", "letter.xls",
               [](const std::string& p) {
-                b::writeCompoundFile(p, {{"WordDocument", std::string(5000, 'w')}});
+                test::writeCompoundFile(p, {{"WordDocument", std::string(5000, 'w')}});
               },
               "it is an Office file without a workbook stream"},
       Refusal{"broken container", "broken.xls",
