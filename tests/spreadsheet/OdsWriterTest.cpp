@@ -9,6 +9,7 @@
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/libreoffice/Converter.h"
 #include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
 #include "support/ZipPackages.h"
 
 namespace gt::sheet {
@@ -117,11 +118,8 @@ TEST(OdsWriting, CellsInTheTextFormatCarryTheTextStyle) {
   TestFolder scratch;
   Application app;
   Workbook& book = app.add();
-  Sheet& sheet = book.sheet(1);
-  sheet.setNumberFormat(1, 1, "@");
-  sheet.setValue(1, 1, "0049");
-  sheet.setValue(1, 2, "49");
-  sheet.setNumberFormat(1, 4, "@");
+  test::fillSheet(book.sheet(1), {{1, 1, "0049", "@"}, {1, 2, "49"}});
+  book.sheet(1).setNumberFormat(1, 4, "@");
   book.saveAs(scratch.path("styles.ods"));
   const std::string content = test::readZipPart(scratch.path("styles.ods"), "content.xml");
   EXPECT_NE(content.find("<number:text-style style:name=\"N100\"><number:text-content/>"
@@ -144,21 +142,7 @@ TEST(OdsWriting, CellsInTheTextFormatCarryTheTextStyle) {
 // files (results carry none), so the numbers here are in General.
 TEST(LibreOfficeOdsWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  TestFolder scratch;
-  Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book, "General");
-  for (const std::string extension : {"ods", "ots"}) {
-    const std::string saved = scratch.path("ours." + extension);
-    book.saveAs(saved);
-    const std::string converted = convertWithLibreOffice(saved, "xlsx", scratch.path());
-    Workbook& reread = app.open(converted);
-    test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = false});
-    for (int column = 1; column <= 3; ++column)
-      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << extension << column;
-    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << extension;
-  }
+  test::expectLibreOfficeShowsOurSample({"ods", "ots"}, "General");
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ void fillResultSample(sheet::Workbook& book);
 // Numbers that need every bit of a double, and the two booleans, on a new
 // first sheet "Values"; the numbers are shown in numberFormat, by default
 // with all their digits.
-void addValuesSheet(sheet::Workbook& book,
-                    const std::string& numberFormat = "0.0000000000000000E+00");
+inline constexpr char kAllDigits[] = "0.0000000000000000E+00";
+void addValuesSheet(sheet::Workbook& book, const std::string& numberFormat = kAllDigits);
 
 // What a comparison may leave aside for files that came another way.
 struct Sameness {
@@ -38,6 +38,17 @@ struct Sameness {
 // Every sheet of actual has the name, the used cells, the kinds and the
 // displayed texts of the sheet of expected at its position.
 void expectSameCells(sheet::Workbook& expected, sheet::Workbook& actual, Sameness sameness = {});
+
+// The sample (fillResultSample, then addValuesSheet) read back: the cells of
+// sample, and the text format on the Results cells that carry it and on none
+// of its numbers.
+void expectSampleReadBack(sheet::Workbook& sample, sheet::Workbook& reread, Sameness sameness = {});
+
+// The sample with its values in valuesFormat, saved by us under each
+// extension and saved again by LibreOffice as .xlsx, read back as above;
+// LibreOffice keeps about 15 digits of a number.
+void expectLibreOfficeShowsOurSample(const std::vector<std::string>& extensions,
+                                     const std::string& valuesFormat);
 
 // Whether the cell of the book's sheet carries the text format "@".
 bool hasTextFormat(const sheet::Workbook& book, const sheet::Sheet& sheet, int32_t row,

@@ -300,31 +300,14 @@ TEST(XlsWriting, OurReaderReadsEveryCellBack) {
   test::addValuesSheet(book);
   for (const std::string name : {"ours.xls", "ours.xlt"}) {
     book.saveAs(scratch.path(name));
-    Workbook& reread = app.open(scratch.path(name));
-    test::expectSameCells(book, reread);
-    for (int column = 1; column <= 3; ++column)
-      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << name << column;
-    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << name;
+    SCOPED_TRACE(name);
+    test::expectSampleReadBack(book, app.open(scratch.path(name)));
   }
 }
 
 TEST(LibreOfficeXlsWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  TestFolder scratch;
-  Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
-  for (const std::string extension : {"xls", "xlt"}) {
-    const std::string saved = scratch.path("ours." + extension);
-    book.saveAs(saved);
-    const std::string converted = convertWithLibreOffice(saved, "xlsx", scratch.path());
-    Workbook& reread = app.open(converted);
-    test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = false});
-    for (int column = 1; column <= 3; ++column)
-      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << extension << column;
-    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << extension;
-  }
+  test::expectLibreOfficeShowsOurSample({"xls", "xlt"}, test::kAllDigits);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "spreadsheet/libreoffice/Converter.h"
 #include "spreadsheet/model/EngineInternals.h"
 #include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
 #include "support/ZipPackages.h"
 
 namespace gt::sheet {
@@ -43,11 +44,7 @@ TEST(XlsxWriting, OurReaderReadsEveryCellBack) {
   test::fillResultSample(book);
   test::addValuesSheet(book);
   book.saveAs(scratch.path("out.xlsx"));
-  Workbook& reread = app.open(scratch.path("out.xlsx"));
-  test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = true});
-  for (int column = 1; column <= 3; ++column)
-    EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << column;
-  EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1));
+  test::expectSampleReadBack(book, app.open(scratch.path("out.xlsx")));
   EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{"out.xlsx"});
 }
 
@@ -154,12 +151,8 @@ TEST(XlsxWriting, NumberFormatsAreWorkbookFormatsAndTheTextFormatIsBuiltIn) {
   Application app;
   Workbook& book = app.add();
   Sheet& sheet = book.sheet(1);
-  sheet.setNumberFormat(1, 1, "0.00%");
-  sheet.setValue(1, 1, "12.50%");
-  sheet.setNumberFormat(1, 2, "@");
-  sheet.setValue(1, 2, "0049");
-  sheet.setNumberFormat(2, 1, "\"<\"0\">\"");
-  sheet.setValue(2, 1, "<7>");
+  test::fillSheet(sheet,
+                  {{1, 1, "12.50%", "0.00%"}, {1, 2, "0049", "@"}, {2, 1, "<7>", "\"<\"0\">\""}});
   sheet.setNumberFormat(2, 2, "0.00%");  // the same code again: the same style
   const std::string path = scratch.path("formats.xlsx");
   book.saveAs(path);
@@ -303,18 +296,7 @@ class LibreOfficeXlsxWriter : public testing::Test {
 };
 
 TEST_F(LibreOfficeXlsxWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
-  Workbook& book = app_.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book, "General");
-  for (const std::string extension : {"xlsx", "xlsm", "xltx", "xltm"}) {
-    const std::string saved = scratch_.path("ours." + extension);
-    book.saveAs(saved);
-    Workbook& reread = throughLibreOffice(saved);
-    test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = false});
-    for (int column = 1; column <= 3; ++column)
-      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << extension << column;
-    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << extension;
-  }
+  test::expectLibreOfficeShowsOurSample({"xlsx", "xlsm", "xltx", "xltm"}, "General");
 }
 
 // Excel's escape is undone as our reader undoes it, so control characters
