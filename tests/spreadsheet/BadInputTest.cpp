@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "BadInput.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "support/CompoundFiles.h"
@@ -20,13 +21,6 @@ using test::ooxmlPackage;
 using test::TestFolder;
 using test::writeFile;
 using test::writeZip;
-
-struct BadCase {
-  std::string title;
-  std::string fileName;
-  std::function<void(const std::string& path)> make;
-  std::string reason;  // a part of the description
-};
 
 std::function<void(const std::string&)> packageWith(const std::string& part,
                                                     const std::string& content) {
@@ -55,8 +49,6 @@ const std::string kLaughs =
     R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;">]>)"
     R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&lol2;</t></is></c></row></sheetData></worksheet>)";
 
-class BadInput : public testing::TestWithParam<BadCase> {};
-
 TEST_P(BadInput, FailsNamingTheFileAndTheReason) {
   TestFolder scratch;
   const BadCase& c = GetParam();
@@ -69,7 +61,7 @@ TEST_P(BadInput, FailsNamingTheFileAndTheReason) {
     FAIL() << c.title << ": opened";
   } catch (const Failure& failure) {
     const std::string description = failure.what();
-    EXPECT_NE(description.find("'" + c.fileName + "'"), std::string::npos) << description;
+    EXPECT_EQ(description.rfind("Cannot open '" + c.fileName + "': ", 0), 0U) << description;
     EXPECT_NE(description.find(c.reason), std::string::npos) << c.title << ": " << description;
   }
   EXPECT_EQ(app.workbookCount(), 0);
@@ -121,10 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"encrypted OOXML", "secret.xlsx", test::writeEncryptedOoxml, "encrypted"},
         BadCase{"zip bomb", "bomb.xlsx",
                 [](const std::string& p) { test::writeZipBomb(p, BombHeaders::TellTheSize); },
+                "unpacks to more than"},
+        BadCase{"ODS zip bomb", "bomb.ods",
+                [](const std::string& p) {
+                  test::writeZipBomb(p, BombHeaders::TellTheSize, test::BombPackage::Ods);
+                },
                 "unpacks to more than"}),
-    [](const testing::TestParamInfo<BadCase>& info) {
-      return "case" + std::to_string(info.index);
-    });
+    badCaseName);
 
 }  // namespace
 }  // namespace gt::sheet
