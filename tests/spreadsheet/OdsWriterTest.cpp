@@ -23,9 +23,7 @@ constexpr std::string_view kTemplate = "application/vnd.oasis.opendocument.sprea
 TEST(OdsWriting, OurReaderReadsEveryCellBack) {
   TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
+  Workbook& book = test::addSample(app);
   book.saveAs(scratch.path("out.ods"));
   // Our reader keeps no cell that holds only a format.
   test::expectSameCells(book, app.open(scratch.path("out.ods")),

@@ -122,6 +122,13 @@ void addValuesSheet(Workbook& book, const std::string& numberFormat) {
   setNumber(values, row + 1, 1, 0, CellKind::Boolean);
 }
 
+Workbook& addSample(sheet::Application& app, const std::string& valuesFormat) {
+  Workbook& book = app.add();
+  fillResultSample(book);
+  addValuesSheet(book, valuesFormat);
+  return book;
+}
+
 void expectSameCells(Workbook& expected, Workbook& actual, Sameness sameness) {
   ASSERT_EQ(actual.sheetCount(), expected.sheetCount());
   for (int position = 1; position <= expected.sheetCount(); ++position) {
@@ -169,9 +176,7 @@ void expectLibreOfficeShowsOurSample(const std::vector<std::string>& extensions,
   const TestFolder scratch;
   scratch.makeFolder("converted");
   sheet::Application app;
-  Workbook& book = app.add();
-  fillResultSample(book);
-  addValuesSheet(book, valuesFormat);
+  Workbook& book = addSample(app, valuesFormat);
   for (const std::string& extension : extensions) {
     SCOPED_TRACE(extension);
     const std::string saved = scratch.path("ours." + extension);

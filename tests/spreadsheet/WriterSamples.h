@@ -27,6 +27,10 @@ void fillResultSample(sheet::Workbook& book);
 inline constexpr char kAllDigits[] = "0.0000000000000000E+00";
 void addValuesSheet(sheet::Workbook& book, const std::string& numberFormat = kAllDigits);
 
+// A new workbook of app holding the sample: fillResultSample, then
+// addValuesSheet in valuesFormat.
+sheet::Workbook& addSample(sheet::Application& app, const std::string& valuesFormat = kAllDigits);
+
 // What a comparison may leave aside for files that came another way.
 struct Sameness {
   // The reader keeps cells that hold only a format.

@@ -193,9 +193,7 @@ TEST(XlsWriting, NumbersKeepEveryBitAndBooleansStayBooleans) {
 TEST(XlsWriting, CellsInTheTextFormatNameTheBuiltInTextFormat) {
   TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
+  Workbook& book = test::addSample(app);
   const SavedXls saved = saveAndSplit(book, scratch.path("formats.xls"));
   const std::vector<BiffRecord> xfs = saved.all(kXf);
   auto numberFormatOf = [&](const BiffRecord& cell) {
@@ -295,9 +293,7 @@ TEST(XlsWriting, RefusesATextLongerThanAnXlsCellHolds) {
 TEST(XlsWriting, OurReaderReadsEveryCellBack) {
   TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
+  Workbook& book = test::addSample(app);
   for (const std::string name : {"ours.xls", "ours.xlt"}) {
     book.saveAs(scratch.path(name));
     SCOPED_TRACE(name);

@@ -40,9 +40,7 @@ void putCell(Sheet& sheet, int32_t row, int32_t column, CellKind kind, std::stri
 TEST(XlsxWriting, OurReaderReadsEveryCellBack) {
   TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
+  Workbook& book = test::addSample(app);
   book.saveAs(scratch.path("out.xlsx"));
   test::expectSampleReadBack(book, app.open(scratch.path("out.xlsx")));
   EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{"out.xlsx"});
