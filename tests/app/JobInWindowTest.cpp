@@ -17,6 +17,7 @@
 #include "app/WindowAdapter.h"
 #include "filelist/FileListHandlers.h"
 #include "job/ExtractionJob.h"
+#include "support/ScopedVariable.h"
 #include "support/TestWorkbooks.h"
 #include "support/WorkbookTexts.h"
 
@@ -183,10 +184,9 @@ TEST_F(JobInWindowTest, AReplacedResultIsFoundInTheTrash) {
   // used is the one in it.
   const QString home = temp.filePath("home");
   ASSERT_TRUE(QDir(home).mkpath(".local/share"));
-  const QByteArray oldHome = qgetenv("HOME");
-  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  qputenv("HOME", home.toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
+  std::optional<gt::test::ScopedVariable> homeFolder(std::in_place, "HOME", home.toStdString());
+  std::optional<gt::test::ScopedVariable> dataFolder(std::in_place, "XDG_DATA_HOME",
+                                                     (home + "/.local/share").toStdString());
 
   start();
   dropOnList({inputs[0]});
@@ -198,12 +198,8 @@ TEST_F(JobInWindowTest, AReplacedResultIsFoundInTheTrash) {
   earlier.close();
 
   controls().PushButton7->click();
-  qputenv("HOME", oldHome);
-  if (oldDataHome.isNull()) {
-    qunsetenv("XDG_DATA_HOME");
-  } else {
-    qputenv("XDG_DATA_HOME", oldDataHome);
-  }
+  dataFolder.reset();
+  homeFolder.reset();
 
   EXPECT_TRUE(reportBoxes().empty());
   EXPECT_EQ(gt::test::readWorkbookTexts((out + "/alpha_Extracted.xlsx").toStdString()),
@@ -230,6 +226,8 @@ TEST(ProgressCaption, PercentSignsAreShownAsTyped) {
 TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
   const QByteArray inherited = qgetenv("GLYPHTRAWL_CLOSE_TEST_FOLDER");
   std::optional<QTemporaryDir> temp;
+  // The folder made here reaches the program that the death test starts.
+  std::optional<gt::test::ScopedVariable> passedOn;
   QString folder = QString::fromLocal8Bit(inherited);
   if (folder.isEmpty()) {
     temp.emplace();
@@ -237,7 +235,7 @@ TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
     ASSERT_TRUE(QDir(folder).mkpath("in") && QDir(folder).mkpath("out") &&
                 QDir(folder).mkpath("program"));
     makeWorkbooks(folder + "/in");
-    qputenv("GLYPHTRAWL_CLOSE_TEST_FOLDER", folder.toLocal8Bit());
+    passedOn.emplace("GLYPHTRAWL_CLOSE_TEST_FOLDER", folder.toStdString());
   }
   const QString out = folder + "/out";
 
@@ -266,7 +264,6 @@ TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
         form.controls().PushButton7->click();
       },
       ::testing::ExitedWithCode(0), "");
-  qunsetenv("GLYPHTRAWL_CLOSE_TEST_FOLDER");
 
   EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System),
             QStringList{"alpha_Extracted.xlsx"});
