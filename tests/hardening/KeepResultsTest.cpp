@@ -78,24 +78,18 @@ void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
 }
 
+// The program's output lines, paths relative to root.
 std::vector<std::string> relativeLines(const std::string& text, const std::string& root) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end - start);
-    if (line.rfind(root + "/", 0) == 0) line = line.substr(root.size() + 1);
-    lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
+  std::vector<std::string> relative = lines(text);
+  for (std::string& line : relative) {
+    if (line.starts_with(root + "/")) line.erase(0, root.size() + 1);
   }
-  return lines;
+  return relative;
 }
 
 BatchCall call(std::vector<std::string> arguments) {
   BatchCall made;
   made.arguments = std::move(arguments);
-  made.timeLimit = std::chrono::seconds(120);
   return made;
 }
 
