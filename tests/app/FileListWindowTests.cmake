@@ -4,7 +4,7 @@ add_executable(filelist_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/FileListWindowTest.cpp)
 target_include_directories(filelist_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(filelist_window_tests
-  PRIVATE gt_app Qt6::Test GTest::gtest glyphtrawl_warnings)
+  PRIVATE gt_app gt_test_support Qt6::Test GTest::gtest glyphtrawl_warnings)
 target_compile_definitions(filelist_window_tests PRIVATE
   GLYPHTRAWL_PROGRAM_DIR="${GLYPHTRAWL_PROGRAM_DIR}")
 if(TARGET glyphtrawl_samples)

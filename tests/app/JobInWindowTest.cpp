@@ -17,30 +17,25 @@
 #include "app/WindowAdapter.h"
 #include "filelist/FileListHandlers.h"
 #include "job/ExtractionJob.h"
+#include "support/ScopedVariable.h"
+#include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
 
 namespace {
 
 // Two real workbooks with letters and digits mixed in their cells.
 std::vector<std::string> makeWorkbooks(const QString& folder) {
-  gt::sheet::Application application;
   std::vector<std::string> paths;
-  const std::pair<const char*, const char*> contents[] = {{"alpha.xlsx", "abc123"},
-                                                          {"beta.xlsx", "x7y8z9"}};
-  for (const auto& [name, text] : contents) {
-    gt::sheet::Workbook& workbook = application.add();
-    workbook.sheet(1).setValue(1, 1, text);
-    workbook.sheet(1).setValue(3, 2, "no digits");
+  for (const auto& [name, text] : {std::pair{"alpha.xlsx", "abc123"}, {"beta.xlsx", "x7y8z9"}}) {
     paths.push_back(QDir(folder).filePath(name).toStdString());
-    workbook.saveAs(paths.back());
+    gt::test::writeWorkbook(paths.back(), {{"Sheet1", {{1, 1, text}, {3, 2, "no digits"}}}});
   }
-  application.quit();
   return paths;
 }
 
-std::string firstCellOfResult(const std::string& path) {
-  gt::sheet::Application application;
-  gt::sheet::Workbook& result = application.open(path);
-  return result.sheet(1).text(1, 1);
+// What a separate result of the numbers rule holds: the digits of A1.
+std::vector<gt::test::SheetTexts> resultWithDigits(const std::string& digits) {
+  return {{"Sheet1", {{{1, 1}, digits}}}};
 }
 
 // Chooses the numbers rule, separate files and the given output folder.
@@ -106,8 +101,10 @@ TEST_F(JobInWindowTest, StartExtractingSavesEveryResultAndEndsWithDone) {
   EXPECT_EQ(dialogs.boxes.back().icon, gt::Icon::None);
   EXPECT_EQ(dialogs.boxes.size(), 1u);  // one job, one "Done."
 
-  EXPECT_EQ(firstCellOfResult((out + "/alpha_Extracted.xlsx").toStdString()), "123");
-  EXPECT_EQ(firstCellOfResult((out + "/beta_Extracted.xlsx").toStdString()), "789");
+  EXPECT_EQ(gt::test::readWorkbookTexts((out + "/alpha_Extracted.xlsx").toStdString()),
+            resultWithDigits("123"));
+  EXPECT_EQ(gt::test::readWorkbookTexts((out + "/beta_Extracted.xlsx").toStdString()),
+            resultWithDigits("789"));
 
   EXPECT_EQ(values, (std::vector<int>{50, 100, 0}));
   ASSERT_EQ(captions.size(), 3u);
@@ -187,10 +184,9 @@ TEST_F(JobInWindowTest, AReplacedResultIsFoundInTheTrash) {
   // used is the one in it.
   const QString home = temp.filePath("home");
   ASSERT_TRUE(QDir(home).mkpath(".local/share"));
-  const QByteArray oldHome = qgetenv("HOME");
-  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  qputenv("HOME", home.toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
+  std::optional<gt::test::ScopedVariable> homeFolder(std::in_place, "HOME", home.toStdString());
+  std::optional<gt::test::ScopedVariable> dataFolder(std::in_place, "XDG_DATA_HOME",
+                                                     (home + "/.local/share").toStdString());
 
   start();
   dropOnList({inputs[0]});
@@ -202,15 +198,12 @@ TEST_F(JobInWindowTest, AReplacedResultIsFoundInTheTrash) {
   earlier.close();
 
   controls().PushButton7->click();
-  qputenv("HOME", oldHome);
-  if (oldDataHome.isNull()) {
-    qunsetenv("XDG_DATA_HOME");
-  } else {
-    qputenv("XDG_DATA_HOME", oldDataHome);
-  }
+  dataFolder.reset();
+  homeFolder.reset();
 
   EXPECT_TRUE(reportBoxes().empty());
-  EXPECT_EQ(firstCellOfResult((out + "/alpha_Extracted.xlsx").toStdString()), "123");
+  EXPECT_EQ(gt::test::readWorkbookTexts((out + "/alpha_Extracted.xlsx").toStdString()),
+            resultWithDigits("123"));
   QStringList trashed;
   QDirIterator found(home, {"alpha_Extracted.xlsx*"}, QDir::Files | QDir::Hidden,
                      QDirIterator::Subdirectories);
@@ -233,6 +226,8 @@ TEST(ProgressCaption, PercentSignsAreShownAsTyped) {
 TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
   const QByteArray inherited = qgetenv("GLYPHTRAWL_CLOSE_TEST_FOLDER");
   std::optional<QTemporaryDir> temp;
+  // The folder made here reaches the program that the death test starts.
+  std::optional<gt::test::ScopedVariable> passedOn;
   QString folder = QString::fromLocal8Bit(inherited);
   if (folder.isEmpty()) {
     temp.emplace();
@@ -240,7 +235,7 @@ TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
     ASSERT_TRUE(QDir(folder).mkpath("in") && QDir(folder).mkpath("out") &&
                 QDir(folder).mkpath("program"));
     makeWorkbooks(folder + "/in");
-    qputenv("GLYPHTRAWL_CLOSE_TEST_FOLDER", folder.toLocal8Bit());
+    passedOn.emplace("GLYPHTRAWL_CLOSE_TEST_FOLDER", folder.toStdString());
   }
   const QString out = folder + "/out";
 
@@ -269,11 +264,11 @@ TEST(JobInWindowDeathTest, ClosingDuringAJobEndsTheProgramAtOnce) {
         form.controls().PushButton7->click();
       },
       ::testing::ExitedWithCode(0), "");
-  qunsetenv("GLYPHTRAWL_CLOSE_TEST_FOLDER");
 
   EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System),
             QStringList{"alpha_Extracted.xlsx"});
-  EXPECT_EQ(firstCellOfResult((out + "/alpha_Extracted.xlsx").toStdString()), "123");
+  EXPECT_EQ(gt::test::readWorkbookTexts((out + "/alpha_Extracted.xlsx").toStdString()),
+            resultWithDigits("123"));
 }
 
 }  // namespace

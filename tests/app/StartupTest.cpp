@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
+#include "support/ScopedVariable.h"
 
 namespace {
 
@@ -55,19 +56,11 @@ TEST_F(StartupTest, FirstStartShowsTheDefaultsAndWritesThemBack) {
 TEST_F(StartupTest, DefaultOutputFolderIsTheDesktopWhenItExistsElseHome) {
   const QString home = temp.filePath("home");
   ASSERT_TRUE(QDir(home).mkpath("."));
-  const QByteArray oldHome = qgetenv("HOME");
-  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-  qputenv("HOME", home.toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+  const gt::test::ScopedVariable homeFolder("HOME", home.toStdString());
+  const gt::test::ScopedVariable configFolder("XDG_CONFIG_HOME", (home + "/.config").toStdString());
   EXPECT_EQ(gt::app::GetDesktopFolder(), (home + "/").toStdString());
   ASSERT_TRUE(QDir(home).mkpath("Desktop"));
   EXPECT_EQ(gt::app::GetDesktopFolder(), (home + "/Desktop/").toStdString());
-  qputenv("HOME", oldHome);
-  if (oldConfig.isNull()) {
-    qunsetenv("XDG_CONFIG_HOME");
-  } else {
-    qputenv("XDG_CONFIG_HOME", oldConfig);
-  }
 }
 
 TEST_F(StartupTest, RuleListFollowsTheRuleOrder) {

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "ScriptedDialogs.h"
 #include "app/DialogReportSink.h"
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "core/SettingsStore.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/ScriptedDialogs.h"
+
+using gt::test::ScriptedDialogs;
 
 // An engine that cannot work here, as on a machine without one.
 class FailingApplicationFactory : public gt::sheet::ApplicationFactory {

@@ -10,30 +10,40 @@
 #include <string>
 #include <vector>
 
-#include "CliTestSupport.h"
+#include "support/BatchProgram.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
 
-namespace gt::testing {
+namespace gt::test {
 namespace {
 
 class BatchOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"a.xlsx", "b.xlsx", "c.xlsx"}) {
-      writeXlsx(folder.path() / name, {{"Data", {{1, 1, "x1", {}, ""}}}});
+      writeWorkbook(folder.path(name), {{"Data", {{1, 1, "x1"}}}});
     }
+    folder.makeFolder("out");
   }
   std::vector<std::string> arguments() const {
-    return {"--rule",          "numbers",         "--out-dir",      folder / "out",
-            folder / "a.xlsx", folder / "b.xlsx", folder / "c.xlsx"};
+    return {"--rule",
+            "numbers",
+            "--out-dir",
+            folder.path("out"),
+            folder.path("a.xlsx"),
+            folder.path("b.xlsx"),
+            folder.path("c.xlsx")};
   }
 
-  TemporaryFolder folder;
+  TestFolder folder;
 };
 
 TEST_F(BatchOutput, ALogGetsOneLinePerFileAndNoCarriageReturn) {
-  std::filesystem::create_directories(folder.path() / "out");
-  const BatchRun run = runBatch(arguments(), folder.path());
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  BatchCall call;
+  call.arguments = arguments();
+  call.workingFolder = folder.path();
+  const BatchOutcome run = runBatch(call);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
   EXPECT_EQ(lines(run.err),
             (std::vector<std::string>{"[ 33%] Processing: a.xlsx", "[ 66%] Processing: b.xlsx",
@@ -44,8 +54,7 @@ TEST_F(BatchOutput, ALogGetsOneLinePerFileAndNoCarriageReturn) {
 // Both streams on one terminal, as a user runs it: every printed result path
 // starts a line of its own, not the end of the progress line.
 TEST_F(BatchOutput, OnATerminalTheProgressLineIsEndedBeforeAPathIsPrinted) {
-  std::filesystem::create_directories(folder.path() / "out");
-  std::vector<std::string> argv = {GLYPHTRAWL_BATCH_PATH};
+  std::vector<std::string> argv = {batchProgram()};
   for (const std::string& argument : arguments()) argv.push_back(argument);
   std::vector<char*> pointers;
   for (std::string& argument : argv) pointers.push_back(argument.data());
@@ -66,7 +75,7 @@ TEST_F(BatchOutput, OnATerminalTheProgressLineIsEndedBeforeAPathIsPrinted) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
   EXPECT_NE(shown.find("\r\033[K[ 33%] Processing: a.xlsx"), std::string::npos) << shown;
   for (const char* name : {"a", "b", "c"}) {
-    const std::string path = (folder.path() / "out" / (std::string(name) + "_Extracted.xlsx"));
+    const std::string path = folder.path("out/" + std::string(name) + "_Extracted.xlsx");
     const std::size_t at = shown.find(path);
     ASSERT_NE(at, std::string::npos) << shown;
     // The clearing sequence, or the start of the output, stands right before it.
@@ -76,4 +85,4 @@ TEST_F(BatchOutput, OnATerminalTheProgressLineIsEndedBeforeAPathIsPrinted) {
 }
 
 }  // namespace
-}  // namespace gt::testing
+}  // namespace gt::test

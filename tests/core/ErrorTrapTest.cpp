@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "core/Failure.h"
+#include "support/RecordedReports.h"
 
 namespace gt {
 namespace {
 
 constexpr char kLocator[] = "in Glyphtrawl2021/08/31.Form1.Form_Load ";
-
-class RecordingSink : public ReportSink {
- public:
-  void showReport(const std::string& message) override { reports.push_back(message); }
-  std::vector<std::string> reports;
-};
 
 std::string expectedReport(const std::string& description, int line) {
   return buildErrorReport(description, kLocator, line);
@@ -42,7 +37,7 @@ TEST(ErrorReport, WithoutASupportContactEndsAtTheLine) {
 }
 
 TEST(ErrorTrap, FailingStepIsReportedWithItsLineAndTheProcedureGoesOn) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   std::vector<int> ran;
   EXPECT_TRUE(trap.step(100, [&] { ran.push_back(100); }));
@@ -58,7 +53,7 @@ TEST(ErrorTrap, FailingStepIsReportedWithItsLineAndTheProcedureGoesOn) {
 }
 
 TEST(ErrorTrap, ConditionThatFailsToEvaluateCountsAsMet) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   bool guardedStepRan = false;
   if (trap.test(120, []() -> bool { throw Failure("Type mismatch"); })) {
@@ -79,7 +74,7 @@ void untrappedHelper(std::vector<std::string>& done) {
 }
 
 TEST(ErrorTrap, FailureInAnUntrappedCalleeNamesTheCallerAndTheLineOfTheCall) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   std::vector<std::string> done;
   trap.step(140, [&] {
@@ -93,7 +88,7 @@ TEST(ErrorTrap, FailureInAnUntrappedCalleeNamesTheCallerAndTheLineOfTheCall) {
 }
 
 TEST(ErrorTrap, EveryFailureGetsItsOwnReportAndTheTrapStaysArmed) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   trap.step(100, [] { throw Failure("first"); });
   trap.step(102, [] {});
@@ -104,7 +99,7 @@ TEST(ErrorTrap, EveryFailureGetsItsOwnReportAndTheTrapStaysArmed) {
 }
 
 TEST(ErrorTrap, LineStartsUnsetUntilTheFirstNumberedLine) {
-  RecordingSink sink;
+  test::RecordedReports sink;
   ErrorTrap trap(sink, kLocator);
   EXPECT_EQ(trap.line(), 0);
   trap.report("before any line");

@@ -1,12 +1,11 @@
 #include "core/PathHelpers.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
+
+#include "support/TestFolder.h"
 
 namespace gt {
 namespace {
@@ -16,33 +15,33 @@ struct PathCase {
   std::string expected;
 };
 
+// Each case's path through the function gives its expected text.
+template <class Function>
+void expectEach(std::span<const PathCase> cases, Function function) {
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(function(c.path), c.expected) << c.path;
+  }
+}
+
 TEST(GetFileName, TakesTheTextAfterTheLastSeparator) {
   const PathCase windows[] = {{R"(C:\Data\Book.xlsx)", "Book.xlsx"},
                               {"Book.xlsx", "Book.xlsx"},
                               {R"(C:\Data\)", ""},
                               {"", ""}};
-  for (const PathCase& c : windows) {
-    EXPECT_EQ(GetFileName(c.path, '\\'), c.expected) << c.path;
-  }
+  expectEach(windows, [](const std::string& path) { return GetFileName(path, '\\'); });
   const PathCase posix[] = {{"/home/ann/Book.xlsx", "Book.xlsx"},
                             {"Book.xlsx", "Book.xlsx"},
                             {"/home/ann/", ""},
                             {R"(/data/a\b.xls)", R"(a\b.xls)"}};
-  for (const PathCase& c : posix) {
-    EXPECT_EQ(GetFileName(c.path), c.expected) << c.path;
-  }
+  expectEach(posix, [](const std::string& path) { return GetFileName(path); });
 }
 
 TEST(GetFolderPath, KeepsTheTextUpToAndIncludingTheLastSeparator) {
   const PathCase windows[] = {
       {R"(C:\Data\Book.xlsx)", R"(C:\Data\)"}, {"Book.xlsx", ""}, {R"(C:\)", R"(C:\)"}};
-  for (const PathCase& c : windows) {
-    EXPECT_EQ(GetFolderPath(c.path, '\\'), c.expected) << c.path;
-  }
+  expectEach(windows, [](const std::string& path) { return GetFolderPath(path, '\\'); });
   const PathCase posix[] = {{"/home/ann/Book.xlsx", "/home/ann/"}, {"Book.xlsx", ""}, {"/", "/"}};
-  for (const PathCase& c : posix) {
-    EXPECT_EQ(GetFolderPath(c.path), c.expected) << c.path;
-  }
+  expectEach(posix, [](const std::string& path) { return GetFolderPath(path); });
 }
 
 TEST(GetFolderPathAndGetFileName, JoinToThePathWheneverItHasASeparator) {
@@ -65,9 +64,7 @@ TEST(RemoveExtension, CutsAtTheLastDotAfterTheFirstCharacter) {
       {"Book.", "Book"},
       {"", ""},
   };
-  for (const PathCase& c : cases) {
-    EXPECT_EQ(RemoveExtension(c.path), c.expected) << c.path;
-  }
+  expectEach(cases, [](const std::string& path) { return RemoveExtension(path); });
 }
 
 TEST(GetExtension, GivesTheTextAfterTheLastDotOrElseTheWholePath) {
@@ -80,9 +77,7 @@ TEST(GetExtension, GivesTheTextAfterTheLastDotOrElseTheWholePath) {
       {"a.b.csv", "csv"},
       {"", ""},
   };
-  for (const PathCase& c : cases) {
-    EXPECT_EQ(GetExtension(c.path), c.expected) << c.path;
-  }
+  expectEach(cases, [](const std::string& path) { return GetExtension(path); });
 }
 
 TEST(NormalizeBackslashes, WithBackslashesKeepsANetworkPrefixOfTwo) {
@@ -98,9 +93,7 @@ TEST(NormalizeBackslashes, WithBackslashesKeepsANetworkPrefixOfTwo) {
       {"C:/Data//Book", "C:/Data//Book"},
       {"", ""},
   };
-  for (const PathCase& c : cases) {
-    EXPECT_EQ(NormalizeBackslashes(c.path, '\\'), c.expected) << c.path;
-  }
+  expectEach(cases, [](const std::string& path) { return NormalizeBackslashes(path, '\\'); });
 }
 
 TEST(NormalizeBackslashes, WithSlashesTurnsALeadingRunIntoTheRoot) {
@@ -115,27 +108,21 @@ TEST(NormalizeBackslashes, WithSlashesTurnsALeadingRunIntoTheRoot) {
       {"Samples//a.xls", "Samples/a.xls"},
       {R"(/a\\b)", R"(/a\\b)"},
   };
-  for (const PathCase& c : cases) {
-    EXPECT_EQ(NormalizeBackslashes(c.path), c.expected) << c.path;
-  }
+  expectEach(cases, [](const std::string& path) { return NormalizeBackslashes(path); });
 }
 
 class FileSystemTree : public testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("gt_paths_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_ / "folder");
-    std::ofstream(root_ / "file.xls") << "x";
-    std::filesystem::create_directory_symlink(root_ / "folder", root_ / "link-to-folder");
-    std::filesystem::create_symlink(root_ / "gone", root_ / "dangling");
+  FileSystemTree() {
+    tree_.makeFolder("folder");
+    tree_.writeFile("file.xls");
+    tree_.link("link-to-folder", tree_.path("folder"));
+    tree_.link("dangling", tree_.path("gone"));
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
-  std::string at(const std::string& name) const { return (root_ / name).string(); }
+  std::string at(const std::string& name) const { return tree_.path(name); }
 
-  std::filesystem::path root_;
+  test::TestFolder tree_;
 };
 
 TEST_F(FileSystemTree, PathExistsIsTrueExactlyForPathsThatCanBeQueried) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+
+#include "extract/Rules.h"
 
 namespace gt {
 namespace {
@@ -24,11 +27,33 @@ TEST(CharacterSet, FixedSetsHoldExactlyTheirMembers) {
   expectSameMembershipAsSearch(alphanumericsAndBlanksSet(), kAlphanumericsAndBlanks);
 }
 
-TEST(CharacterSet, FixedSetSizesMatchTheirDefinitions) {
-  EXPECT_EQ(kLetters.size(), 52U);
-  EXPECT_EQ(kDigits.size(), 10U);
-  EXPECT_EQ(kLettersAndDigits.size(), 62U);
-  EXPECT_EQ(kAlphanumericsAndBlanks.size(), 66U);
+// Every ASCII unit and a few beyond (e with acute, no-break space, an
+// Arabic-Indic zero, a full-width A) through the character-class rules: only
+// the ASCII letters and digits count, and the non-alphanumeric rule drops
+// the blanks too.
+TEST(CharacterSet, FixedSetsKeepWhatTheirRulesNameAndNothingElse) {
+  const std::u16string beyondAscii = u"\u00e9\u00a0\u0660\uff21";
+  std::u16string text;
+  std::u16string others;
+  for (char16_t unit = 0; unit < 128; ++unit) {
+    text += unit;
+    const bool letterOrDigit = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') ||
+                               (unit >= u'0' && unit <= u'9');
+    const bool blank = unit == u' ' || unit == u'\r' || unit == u'\n' || unit == u'\t';
+    if (!letterOrDigit && !blank) others += unit;
+  }
+  text += beyondAscii;
+  others += beyondAscii;
+
+  std::u16string result;
+  alphabetRule(text, result);
+  EXPECT_EQ(result, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  numbersRule(text, result);
+  EXPECT_EQ(result, u"0123456789");
+  alphanumericRule(text, result);
+  EXPECT_EQ(result, u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  nonAlphanumericRule(text, result);
+  EXPECT_EQ(result, others);
 }
 
 TEST(CharacterSet, TypedSetsMixingAsciiAndOtherUnitsHoldExactlyTheirMembers) {

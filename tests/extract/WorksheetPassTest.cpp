@@ -2,24 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "PassTestSupport.h"
 #include "core/ErrorTrap.h"
+#include "extract/PassProgress.h"
+#include "support/RecordedReports.h"
+#include "support/TestFolder.h"
+#include "support/TestNames.h"
+#include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
 
 namespace gt {
 namespace {
 
-using testing::CellText;
-using testing::contentsOf;
-using testing::RecordingPassWindow;
-using testing::RecordingReports;
-using testing::savedWorkbook;
-using testing::sheetNames;
-using testing::SheetSpec;
-using testing::TemporaryFolder;
+using test::CellContent;
+using test::RecordedReports;
+using test::SheetContent;
+using test::sheetNames;
+using test::TestFolder;
+using test::textsOf;
+
+// Records what the pass shows of its progress, in the output mode chosen.
+class RecordingPassWindow : public PassProgress {
+ public:
+  OutputMode mode() const {
+    return combined ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
+  }
+  void setProgressText(const std::string& text) override { captions.push_back(text); }
+  void refresh() override { ++refreshes; }
+  void processEvents() override { ++eventRuns; }
+
+  bool combined = false;
+  std::vector<std::string> captions;
+  int refreshes = 0;
+  int eventRuns = 0;
+};
 
 // Runs the pass of a rule index with the parameter as the job passes it, in
 // the output mode the stand-in window shows.
@@ -37,24 +57,27 @@ std::string reportAt(const std::string& procedure, int line) {
 
 class WorksheetPass : public ::testing::Test {
  protected:
-  sheet::Workbook& source(const std::string& fileName, const std::vector<SheetSpec>& sheets) {
-    return savedWorkbook(application, folder.path(), fileName, sheets);
+  // The workbook saved under that name and opened, so that it carries it.
+  sheet::Workbook& source(const std::string& fileName, const std::vector<SheetContent>& sheets) {
+    test::writeWorkbook(folder.path(fileName), sheets);
+    return application.open(folder.path(fileName));
   }
   ResultWorkbook newResult() { return asResultWorkbook(application.add()); }
 
-  TemporaryFolder folder;
+  TestFolder folder;
   sheet::Application application;
   RecordingPassWindow window;
-  RecordingReports reports;
+  RecordedReports reports;
 };
 
 struct RuleCase {
   const char* label;
   int rule;
   std::string parameter;
-  std::vector<CellText> source;
-  std::vector<CellText> separateResult;
-  std::vector<CellText> combinedResult;
+  std::vector<CellContent> source;
+  std::vector<CellContent> separateResult;
+  // Where the combined file differs from a separate result.
+  std::optional<std::vector<CellContent>> combinedResult = std::nullopt;
 };
 
 void PrintTo(const RuleCase& c, std::ostream* out) {
@@ -76,14 +99,14 @@ TEST_P(RuleResults, AtTheSourceAddressesInBothModes) {
     EXPECT_TRUE(reports.reports.empty()) << reports.reports.front();
     ASSERT_EQ(result.workbook.sheetCount(), 2);
     EXPECT_EQ(result.workbook.sheet(1).name(), combined ? "Sales_Data" : "Data");
-    EXPECT_EQ(contentsOf(result.workbook.sheet(1)),
-              contentsOf(combined ? c.combinedResult : c.separateResult));
-    EXPECT_TRUE(contentsOf(result.workbook.sheet(2)).empty());
-    EXPECT_EQ(contentsOf(*book.worksheets().front()), contentsOf(c.source));
+    EXPECT_EQ(textsOf(result.workbook.sheet(1)),
+              textsOf(combined ? c.combinedResult.value_or(c.separateResult) : c.separateResult));
+    EXPECT_TRUE(textsOf(result.workbook.sheet(2)).empty());
+    EXPECT_EQ(textsOf(*book.worksheets().front()), textsOf(c.source));
   }
 }
 
-const std::vector<CellText> kMixed = {
+const std::vector<CellContent> kMixed = {
     {1, 1, "A1b2C3"}, {1, 2, "Año 7"}, {2, 1, "Ref: 12-B"}, {2, 3, "a-b, c\td"}, {3, 2, "abc"}};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,74 +116,42 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "",
                  kMixed,
-                 {{1, 1, "AbC"}, {1, 2, "Ao"}, {2, 1, "RefB"}, {2, 3, "abcd"}, {3, 2, "abc"}},
                  {{1, 1, "AbC"}, {1, 2, "Ao"}, {2, 1, "RefB"}, {2, 3, "abcd"}, {3, 2, "abc"}}},
-        RuleCase{"numbers",
-                 1,
-                 "",
-                 kMixed,
-                 {{1, 1, "123"}, {1, 2, "7"}, {2, 1, "12"}},
-                 {{1, 1, "123"}, {1, 2, "7"}, {2, 1, "12"}}},
+        RuleCase{"numbers", 1, "", kMixed, {{1, 1, "123"}, {1, 2, "7"}, {2, 1, "12"}}},
         RuleCase{
             "alphanumeric",
             2,
             "",
             kMixed,
-            {{1, 1, "A1b2C3"}, {1, 2, "Ao7"}, {2, 1, "Ref12B"}, {2, 3, "abcd"}, {3, 2, "abc"}},
             {{1, 1, "A1b2C3"}, {1, 2, "Ao7"}, {2, 1, "Ref12B"}, {2, 3, "abcd"}, {3, 2, "abc"}}},
-        RuleCase{"non-alphanumeric",
-                 3,
-                 "",
-                 kMixed,
-                 {{1, 2, "ñ"}, {2, 1, ":-"}, {2, 3, "-,"}},
-                 {{1, 2, "ñ"}, {2, 1, ":-"}, {2, 3, "-,"}}},
-        RuleCase{"characters",
-                 4,
-                 "ab",
-                 {{1, 1, "Abba"}, {1, 2, "xyz"}},
-                 {{1, 1, "bba"}},
-                 {{1, 1, "bba"}}},
+        RuleCase{"non-alphanumeric", 3, "", kMixed, {{1, 2, "ñ"}, {2, 1, ":-"}, {2, 3, "-,"}}},
+        RuleCase{"characters", 4, "ab", {{1, 1, "Abba"}, {1, 2, "xyz"}}, {{1, 1, "bba"}}},
         RuleCase{"after-text",
                  5,
                  "-",
                  {{1, 1, "12-34-56"}, {2, 1, "X1"}, {3, 1, "-"}},
-                 {{1, 1, "34-56"}},
                  {{1, 1, "34-56"}}},
-        RuleCase{"before-text",
-                 6,
-                 " ",
-                 {{1, 1, "blue red green"}, {2, 1, "X1"}},
-                 {{1, 1, "blue"}},
-                 {{1, 1, "blue"}}},
-        RuleCase{"first",
-                 7,
-                 "3",
-                 {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
-                 {{1, 1, "ABC"}},
-                 {{1, 1, "ABC"}}},
+        RuleCase{"before-text", 6, " ", {{1, 1, "blue red green"}, {2, 1, "X1"}}, {{1, 1, "blue"}}},
+        RuleCase{"first", 7, "3", {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}}, {{1, 1, "ABC"}}},
         RuleCase{"last",
                  8,
                  "3",
                  {{1, 1, "ABCDEF"}, {2, 1, "A0012"}, {3, 1, "ABC"}},
-                 {{1, 1, "DEF"}, {2, 1, "012"}},
                  {{1, 1, "DEF"}, {2, 1, "012"}}},
+        // The combined file wants more than x units where separate files take x.
         RuleCase{"from-position",
                  9,
                  "3",
                  {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
                  {{1, 1, "CDEF"}, {1, 2, "C"}},
-                 {{1, 1, "CDEF"}}},
+                 std::vector<CellContent>{{1, 1, "CDEF"}}},
         RuleCase{"to-position",
                  10,
                  "3",
                  {{1, 1, "ABCDEF"}, {1, 2, "ABC"}, {1, 3, "AB"}},
                  {{1, 1, "ABC"}, {1, 2, "ABC"}},
-                 {{1, 1, "ABC"}}}),
-    [](const auto& info) {
-      std::string name = info.param.label;
-      for (char& c : name) c = c == '-' ? '_' : c;
-      return name;
-    });
+                 std::vector<CellContent>{{1, 1, "ABC"}}}),
+    [](const auto& info) { return test::testName(info.param.label); });
 
 TEST_F(WorksheetPass, ResultSheetsStandInReverseOrderInFrontOfTheResultWorkbooksSheets) {
   sheet::Workbook& book =
@@ -180,8 +171,8 @@ TEST_F(WorksheetPass, CombinedFileCollectsEveryFilesSheetsLastFileFirst) {
   runPass(1, "", source("Feb.xlsx", {{"Data", {{3, 3, "f2"}}}}), result, window, reports);
   EXPECT_EQ(sheetNames(result.workbook),
             (std::vector<std::string>{"Feb_Data", "Jan_Data", "Sheet1"}));
-  EXPECT_EQ(contentsOf(result.workbook.sheet(1)), contentsOf({{3, 3, "2"}}));
-  EXPECT_EQ(contentsOf(result.workbook.sheet(2)), contentsOf({{2, 2, "1"}}));
+  EXPECT_EQ(textsOf(result.workbook.sheet(1)), textsOf({{3, 3, "2"}}));
+  EXPECT_EQ(textsOf(result.workbook.sheet(2)), textsOf({{2, 2, "1"}}));
   EXPECT_TRUE(reports.reports.empty());
 }
 
@@ -223,7 +214,7 @@ class RefusedNames : public WorksheetPass, public ::testing::WithParamInterface<
 TEST_P(RefusedNames, AreReportedAndTheSheetKeepsItsGivenName) {
   window.combined = true;
   ResultWorkbook result = newResult();
-  std::filesystem::create_directory(folder.path() / "other");
+  folder.makeFolder("other");
   runPass(1, "", source(GetParam().firstFile, {{"Data", {{1, 1, "a1"}}}}), result, window, reports);
   const std::size_t reportsBefore = reports.reports.size();
   runPass(1, "", source("other/" + GetParam().secondFile, {{"Data", {{1, 1, "b2"}}}}), result,
@@ -263,8 +254,8 @@ TEST_F(WorksheetPass, UsedRangeAwayFromA1AndEmptyWorksheet) {
   ResultWorkbook result = newResult();
   runPass(1, "", book, result, window, reports);
   EXPECT_EQ(sheetNames(result.workbook), (std::vector<std::string>{"Empty", "Far", "Sheet1"}));
-  EXPECT_TRUE(contentsOf(result.workbook.sheet(1)).empty());
-  EXPECT_EQ(contentsOf(result.workbook.sheet(2)), contentsOf({{5, 3, "9"}}));
+  EXPECT_TRUE(textsOf(result.workbook.sheet(1)).empty());
+  EXPECT_EQ(textsOf(result.workbook.sheet(2)), textsOf({{5, 3, "9"}}));
 }
 
 struct FailingCellCase {
@@ -292,7 +283,7 @@ TEST_P(PositionZero, ReportsEachNonEmptyCellOnce) {
               std::string::npos)
         << report;
   }
-  EXPECT_TRUE(contentsOf(result.workbook.sheet(1)).empty());
+  EXPECT_TRUE(textsOf(result.workbook.sheet(1)).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PositionZero,
@@ -305,7 +296,7 @@ TEST_F(WorksheetPass, CountZeroGivesTheEmptyResultWithoutReports) {
   for (int rule : {7, 8, 10}) {
     ResultWorkbook result = newResult();
     runPass(rule, "0", book, result, window, reports);
-    EXPECT_TRUE(contentsOf(result.workbook.sheet(1)).empty()) << rule;
+    EXPECT_TRUE(textsOf(result.workbook.sheet(1)).empty()) << rule;
   }
   EXPECT_TRUE(reports.reports.empty());
 }

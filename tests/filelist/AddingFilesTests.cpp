@@ -17,9 +17,9 @@ using AddingFiles = HandlerFixture;
 
 TEST_F(AddingFiles, TheFileDialogIsAskedWithItsTitleAndFilter) {
   handlers.addFilesFromDialog();
-  ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
-  EXPECT_EQ(dialogs.fileDialogs[0].first, "Add File(s) - Hold Ctrl to select multiple files");
-  EXPECT_EQ(dialogs.fileDialogs[0].second,
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].title, "Add File(s) - Hold Ctrl to select multiple files");
+  EXPECT_EQ(dialogs.fileRequests[0].filter,
             "Excel Files (*.xl*)|*.xl*|All workbooks (*.xl* *.ods *.csv *.txt)|*.xl*;*.ods;*.csv;"
             "*.txt");
   EXPECT_TRUE(list.entries.empty());  // cancelled
@@ -70,7 +70,7 @@ TEST_F(AddingFiles, ASelectionOfAnyLengthIsAdded) {
   EXPECT_EQ(list.entries.size(), 401u);
   EXPECT_EQ(list.entries.back(), oneLong.front());
   EXPECT_TRUE(dialogs.boxes.empty());
-  EXPECT_TRUE(reports.messages.empty());
+  EXPECT_TRUE(reports.reports.empty());
 }
 
 TEST_F(AddingFiles, DraggingOnlyFilesIsAccepted) {
@@ -79,26 +79,26 @@ TEST_F(AddingFiles, DraggingOnlyFilesIsAccepted) {
 }
 
 TEST_F(AddingFiles, DroppedFilesAreAddedAsGivenAndFoldersExpanded) {
-  tree.file("drop/notes.txt");
-  tree.file("A/book.xlsx");
-  tree.file("A/~$book.xlsx");
-  tree.file("A/notes.txt");
-  tree.file("A/sub/deep.xls");
-  tree.file("B/b.ods");
+  tree.writeFile("drop/notes.txt");
+  tree.writeFile("A/book.xlsx");
+  tree.writeFile("A/~$book.xlsx");
+  tree.writeFile("A/notes.txt");
+  tree.writeFile("A/sub/deep.xls");
+  tree.writeFile("B/b.ods");
   handlers.addDroppedPaths({tree.path("drop/notes.txt"), tree.path("A"), tree.path("B"),
-                            tree.path("gone.xls"), tree.path("drop//notes.txt")});
+                                  tree.path("gone.xls"), tree.path("drop//notes.txt")});
   EXPECT_EQ(list.entries, (Paths{tree.path("drop/notes.txt"), tree.path("A/book.xlsx"),
                                  tree.path("A/notes.txt"), tree.path("A/sub/deep.xls"),
                                  tree.path("B/b.ods"), tree.path("drop//notes.txt")}));
   EXPECT_FALSE(window.busy);
-  EXPECT_TRUE(reports.messages.empty());
+  EXPECT_TRUE(reports.reports.empty());
 }
 
 class FolderButton : public HandlerFixture {
  protected:
   void script(const std::string& extension, const std::string& folder) {
-    dialogs.inputs.push_back(extension);
-    dialogs.folders.push_back(folder);
+    dialogs.inputAnswers.push_back(extension);
+    dialogs.folderAnswers.push_back(folder);
   }
 };
 
@@ -108,7 +108,7 @@ TEST_F(FolderButton, AsksForTheExtensionWithTheStoredDefault) {
   EXPECT_EQ(dialogs.prompts[0].prompt, kExtensionPrompt);
   EXPECT_EQ(dialogs.prompts[0].title, "Glyphtrawl");
   EXPECT_EQ(dialogs.prompts[0].defaultAnswer, "xls");
-  EXPECT_TRUE(dialogs.browses.empty());  // cancelled: no folder is asked for
+  EXPECT_TRUE(dialogs.folderRequests.empty());  // cancelled: no folder is asked for
 
   settings.write("Extension", ".ods");
   handlers.addFilesFromFolder();
@@ -117,9 +117,9 @@ TEST_F(FolderButton, AsksForTheExtensionWithTheStoredDefault) {
 }
 
 TEST_F(FolderButton, AddsTheMatchingFilesOfTheTreeAndRemembersTheChoices) {
-  tree.file("R/a.XLS");
-  tree.file("R/b.xlsx");
-  tree.file("R/S/c.xls");
+  tree.writeFile("R/a.XLS");
+  tree.writeFile("R/b.xlsx");
+  tree.writeFile("R/S/c.xls");
   script("xls", tree.path("R"));
   handlers.addFilesFromFolder();
   EXPECT_EQ(list.entries,
@@ -129,18 +129,18 @@ TEST_F(FolderButton, AddsTheMatchingFilesOfTheTreeAndRemembersTheChoices) {
 
   script("*", "");  // the folder browser cancelled
   handlers.addFilesFromFolder();
-  ASSERT_EQ(dialogs.browses.size(), 2u);
-  EXPECT_EQ(dialogs.browses[1].first, "Please select folder:");
-  EXPECT_EQ(dialogs.browses[1].second, tree.path("R"));
+  ASSERT_EQ(dialogs.folderRequests.size(), 2u);
+  EXPECT_EQ(dialogs.folderRequests[1].prompt, "Please select folder:");
+  EXPECT_EQ(dialogs.folderRequests[1].initialFolder, tree.path("R"));
   EXPECT_EQ(settings.read("Extension", ""), "*");
   EXPECT_EQ(settings.read("LastFolder", ""), tree.path("R"));
   EXPECT_EQ(list.entries.size(), 3u);
-  EXPECT_TRUE(reports.messages.empty());
+  EXPECT_TRUE(reports.reports.empty());
 }
 
 TEST_F(FolderButton, AStarAddsEveryFileAndTheWindowIsBusyMeanwhile) {
-  tree.file("R/a.xls");
-  tree.file("R/README");
+  tree.writeFile("R/a.xls");
+  tree.writeFile("R/README");
   script("*", tree.path("R"));
   std::vector<bool> busyWhileAdding;
   window.onEvents = [&] { busyWhileAdding.push_back(window.busy); };
@@ -151,7 +151,7 @@ TEST_F(FolderButton, AStarAddsEveryFileAndTheWindowIsBusyMeanwhile) {
 }
 
 TEST_F(FolderButton, ClearingDuringAScanIsRefusedAndWorksAfterIt) {
-  tree.file("R/a.xls");
+  tree.writeFile("R/a.xls");
   list.entries = {"earlier"};
   script("xls", tree.path("R"));
   window.onEvents = [&] { handlers.clearList(); };
@@ -162,9 +162,9 @@ TEST_F(FolderButton, ClearingDuringAScanIsRefusedAndWorksAfterIt) {
 }
 
 TEST_F(FolderButton, ASecondScanStartedDuringTheFirstAppendsItsResults) {
-  tree.file("R/r1.xls");
-  tree.file("R/S/r2.xls");
-  tree.file("N/n.xls");
+  tree.writeFile("R/r1.xls");
+  tree.writeFile("R/S/r2.xls");
+  tree.writeFile("N/n.xls");
   script("xls", tree.path("R"));
   window.onEvents = [&] {
     script("xls", tree.path("N"));
@@ -191,16 +191,16 @@ class FailingFileDialog : public ScriptedDialogs {
 };
 
 TEST(AddingFilesFailures, AnyOtherDialogFailureGetsTheErrorReport) {
-  TempTree tree;
+  TestFolder tree;
   VectorListView list;
   FlagWindow window;
   FailingFileDialog dialogs;
   RecordedReports reports;
   SettingsStore settings(tree.path("settings.ini"));
-  FileListHandlers handlers({list, window, dialogs, reports, settings, tree.root(), "Glyphtrawl"});
+  FileListHandlers handlers({list, window, dialogs, reports, settings, tree.path(), "Glyphtrawl"});
   handlers.addFilesFromDialog();
-  ASSERT_EQ(reports.messages.size(), 1u);
-  EXPECT_EQ(reports.messages[0],
+  ASSERT_EQ(reports.reports.size(), 1u);
+  EXPECT_EQ(reports.reports[0],
             buildErrorReport("Unexpected dialog failure",
                              "in Glyphtrawl2021/08/31.Form1.PushButton3_Click ", 100));
   EXPECT_TRUE(dialogs.boxes.empty());
@@ -208,20 +208,20 @@ TEST(AddingFilesFailures, AnyOtherDialogFailureGetsTheErrorReport) {
 }
 
 TEST(AddingFilesFailures, ASettingThatCannotBeSavedIsReportedAndTheScanStillRuns) {
-  TempTree tree;
-  tree.file("blocked");  // a file where the settings folder should be
-  tree.file("R/a.xls");
+  TestFolder tree;
+  tree.writeFile("blocked");  // a file where the settings folder should be
+  tree.writeFile("R/a.xls");
   VectorListView list;
   FlagWindow window;
   ScriptedDialogs dialogs;
-  dialogs.inputs.push_back("xls");
-  dialogs.folders.push_back(tree.path("R"));
+  dialogs.inputAnswers.push_back("xls");
+  dialogs.folderAnswers.push_back(tree.path("R"));
   RecordedReports reports;
   SettingsStore settings(tree.path("blocked/settings.ini"));
-  FileListHandlers handlers({list, window, dialogs, reports, settings, tree.root(), "Glyphtrawl"});
+  FileListHandlers handlers({list, window, dialogs, reports, settings, tree.path(), "Glyphtrawl"});
   handlers.addFilesFromFolder();
-  ASSERT_EQ(reports.messages.size(), 2u);  // "Extension" and "LastFolder"
-  EXPECT_NE(reports.messages[0].find("in Glyphtrawl2021/08/31.Form1.PushButton6_Click at line "),
+  ASSERT_EQ(reports.reports.size(), 2u);  // "Extension" and "LastFolder"
+  EXPECT_NE(reports.reports[0].find("in Glyphtrawl2021/08/31.Form1.PushButton6_Click at line "),
             std::string::npos);
   EXPECT_EQ(list.entries, (Paths{tree.path("R/a.xls")}));
   EXPECT_FALSE(window.busy);

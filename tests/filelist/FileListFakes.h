@@ -1,16 +1,15 @@
 #pragma once
 
-// Seams of the list handlers for unit tests: a list over a vector, a window
-// with a busy flag, scripted dialogs and recorded reports.
+// Seams of the list handlers for unit tests: a list over a vector and a
+// window with a busy flag.
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/Dialogs.h"
-#include "core/ReportSink.h"
 #include "filelist/FileListView.h"
+#include "support/RecordedReports.h"
+#include "support/ScriptedDialogs.h"
 
 namespace gt::test {
 
@@ -58,74 +57,6 @@ class FlagWindow : public FileListWindow {
       hook();
     }
   }
-};
-
-struct ShownBox {
-  std::string text;
-  Buttons buttons;
-  Icon icon;
-  std::string title;
-};
-
-struct AskedInput {
-  std::string prompt;
-  std::string title;
-  std::string defaultAnswer;
-};
-
-class ScriptedDialogs : public Dialogs {
- public:
-  std::deque<Answer> answers;
-  std::deque<std::string> inputs;
-  std::deque<std::vector<std::string>> fileSelections;
-  std::deque<std::string> folders;
-
-  std::vector<ShownBox> boxes;
-  std::vector<AskedInput> prompts;
-  std::vector<std::pair<std::string, std::string>> fileDialogs;  // title, filter
-  std::vector<std::pair<std::string, std::string>> browses;      // prompt, initial folder
-  std::vector<std::string> shellOpened;
-
-  Answer messageBox(const std::string& text, Buttons buttons, Icon icon,
-                    const std::string& title) override {
-    boxes.push_back({text, buttons, icon, title});
-    return take(answers, Answer::No);
-  }
-  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
-                                      const std::string& defaultAnswer) override {
-    prompts.push_back({prompt, title, defaultAnswer});
-    if (inputs.empty()) return std::nullopt;
-    return take(inputs, std::string());
-  }
-  std::vector<std::string> openFiles(const std::string& title, const std::string& filter) override {
-    fileDialogs.emplace_back(title, filter);
-    return take(fileSelections, std::vector<std::string>());
-  }
-  std::string browseForFolder(const std::string& prompt,
-                              const std::string& initialFolder) override {
-    browses.emplace_back(prompt, initialFolder);
-    return take(folders, std::string());
-  }
-  void openInShell(const std::string& pathOrAddress) override {
-    shellOpened.push_back(pathOrAddress);
-  }
-
- private:
-  template <class T>
-  static T take(std::deque<T>& queue, T whenEmpty) {
-    if (queue.empty()) {
-      return whenEmpty;
-    }
-    T next = std::move(queue.front());
-    queue.pop_front();
-    return next;
-  }
-};
-
-class RecordedReports : public ReportSink {
- public:
-  std::vector<std::string> messages;
-  void showReport(const std::string& message) override { messages.push_back(message); }
 };
 
 }  // namespace gt::test

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "FileListFakes.h"
-#include "TempTree.h"
 #include "core/Failure.h"
 #include "filelist/FolderScan.h"
+#include "support/TestFolder.h"
 
 namespace gt::test {
 namespace {
@@ -25,39 +25,39 @@ class FolderScan : public ::testing::Test {
   Paths relative(const Paths& paths) const {
     Paths result;
     for (const std::string& path : paths) {
-      result.push_back(path.substr(tree.root().size() + 1));
+      result.push_back(path.substr(tree.path().size() + 1));
     }
     return result;
   }
 
-  TempTree tree;
+  TestFolder tree;
   RecordedReports reports;
 };
 
 TEST_F(FolderScan, FilesOfTheFolderFirstThenEachLevelInTurn) {
   for (const char* name : {"R/r.xls", "R/C/c.xls", "R/A/a.xls", "R/A/B/b.xls", "R/C/D/d.xls"}) {
-    tree.file(name);
+    tree.writeFile(name);
   }
   EXPECT_EQ(relative(scan(tree.path("R"))),
             (Paths{"R/r.xls", "R/A/a.xls", "R/C/c.xls", "R/A/B/b.xls", "R/C/D/d.xls"}));
-  EXPECT_TRUE(reports.messages.empty());
+  EXPECT_TRUE(reports.reports.empty());
 }
 
 TEST_F(FolderScan, NamesWithinAFolderStandInIndexOrderWithoutRegardToCase) {
   for (const char* name : {"b.xls", "A.xls", "a2.xls", "C.xls"}) {
-    tree.file(std::string("R/") + name);
+    tree.writeFile(std::string("R/") + name);
   }
   EXPECT_EQ(relative(scan(tree.path("R"))), (Paths{"R/A.xls", "R/a2.xls", "R/b.xls", "R/C.xls"}));
 }
 
 TEST_F(FolderScan, ATrailingSeparatorOnTheChosenFolderIsTidiedAway) {
-  tree.file("R/S/s.xls");
+  tree.writeFile("R/S/s.xls");
   EXPECT_EQ(scan(tree.path("R") + "/"), (Paths{tree.path("R/S/s.xls")}));
 }
 
 TEST_F(FolderScan, TheExtensionPatternMatchesWithoutRegardToCase) {
   for (const char* name : {"R/BOOK.XLS", "R/book.xlsx", "R/notes.txt", "R/README", "R/x.Xls"}) {
-    tree.file(name);
+    tree.writeFile(name);
   }
   EXPECT_EQ(relative(scan(tree.path("R"), "*.xls")),
             (Paths{"R/BOOK.XLS", "R/book.xlsx", "R/x.Xls"}));
@@ -66,19 +66,19 @@ TEST_F(FolderScan, TheExtensionPatternMatchesWithoutRegardToCase) {
 }
 
 TEST_F(FolderScan, TildeNamesAndWritableDotFilesAreLeftOut) {
-  tree.file("R/~$budget.xlsx");
-  tree.file("R/budget~.xlsx");
-  tree.file("R/.hidden.xlsx");
-  tree.file("R/.kept.xlsx");
-  tree.chmod("R/.kept.xlsx", 0444);  // hidden and read-only: 35, not 34
-  tree.file("R/.cache/inner.xlsx");  // a hidden folder is scanned
+  tree.writeFile("R/~$budget.xlsx");
+  tree.writeFile("R/budget~.xlsx");
+  tree.writeFile("R/.hidden.xlsx");
+  tree.writeFile("R/.kept.xlsx");
+  tree.chmod("R/.kept.xlsx", 0444);       // hidden and read-only: 35, not 34
+  tree.writeFile("R/.cache/inner.xlsx");  // a hidden folder is scanned
   EXPECT_EQ(relative(scan(tree.path("R"))),
             (Paths{"R/.kept.xlsx", "R/budget~.xlsx", "R/.cache/inner.xlsx"}));
 }
 
 TEST_F(FolderScan, ASymbolicLinkLoopIsFollowedOnceAndTheScanEnds) {
-  tree.file("R/A/a.xls");
-  tree.file("R/r.xls");
+  tree.writeFile("R/A/a.xls");
+  tree.writeFile("R/r.xls");
   tree.link("R/A/up", "..");
   tree.link("R/A/self", ".");
   tree.link("R/A/again", "../A");
@@ -86,20 +86,20 @@ TEST_F(FolderScan, ASymbolicLinkLoopIsFollowedOnceAndTheScanEnds) {
 }
 
 TEST_F(FolderScan, ALinkedFileIsAddedAndADanglingLinkIsNot) {
-  tree.file("elsewhere/target.xls");
-  tree.folder("R");
+  tree.writeFile("elsewhere/target.xls");
+  tree.makeFolder("R");
   tree.link("R/linked.xls", tree.path("elsewhere/target.xls"));
   tree.link("R/dangling.xls", tree.path("elsewhere/missing.xls"));
   EXPECT_EQ(relative(scan(tree.path("R"))), (Paths{"R/linked.xls"}));
 }
 
 TEST_F(FolderScan, FoldersWithUnsafeNamesAreNotScanned) {
-  tree.file("R/ok/ok.xls");
-  tree.file("R/ñandú café/n.xls");  // outside ASCII but expressible: scanned
-  tree.file("R/bad\x01name/ctl.xls");
-  tree.file("R/del\x7f/del.xls");
-  tree.file("R/what?/q.xls");
-  tree.file("R/bad\xff/invalid.xls");
+  tree.writeFile("R/ok/ok.xls");
+  tree.writeFile("R/ñandú café/n.xls");  // outside ASCII but expressible: scanned
+  tree.writeFile("R/bad\x01name/ctl.xls");
+  tree.writeFile("R/del\x7f/del.xls");
+  tree.writeFile("R/what?/q.xls");
+  tree.writeFile("R/bad\xff/invalid.xls");
   EXPECT_EQ(relative(scan(tree.path("R"))), (Paths{"R/ok/ok.xls", "R/ñandú café/n.xls"}));
 }
 
@@ -109,8 +109,8 @@ TEST_F(FolderScan, AFolderPathOf260CharactersOrMoreIsNotExpanded) {
   while (tree.path(relativeFolder).size() + 1 < 260) {
     relativeFolder += "/" + std::string(50, 'd');
   }
-  tree.file(relativeFolder + "/deep.xls");
-  tree.file(relativeFolder + "/below/hidden-by-limit.xls");
+  tree.writeFile(relativeFolder + "/deep.xls");
+  tree.writeFile(relativeFolder + "/below/hidden-by-limit.xls");
   const Paths found = scan(tree.path("R"));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found.front(), tree.path(relativeFolder + "/deep.xls"));
@@ -118,12 +118,12 @@ TEST_F(FolderScan, AFolderPathOf260CharactersOrMoreIsNotExpanded) {
 
 TEST_F(FolderScan, AMissingFolderAddsNothingAndReportsNothing) {
   EXPECT_TRUE(scan(tree.path("nowhere")).empty());
-  EXPECT_TRUE(reports.messages.empty());
+  EXPECT_TRUE(reports.reports.empty());
 }
 
 TEST_F(FolderScan, EventsRunForEveryFolderOfTheScan) {
   for (const char* name : {"R/A/a.xls", "R/B/b.xls", "R/B/C/c.xls"}) {
-    tree.file(name);
+    tree.writeFile(name);
   }
   int eventsRun = 0;
   Paths added;
@@ -176,17 +176,17 @@ Paths runWithoutPrivileges(const std::function<Paths()>& body) {
 }
 
 TEST_F(FolderScan, AnUnreadableFolderIsSkippedQuietly) {
-  tree.file("R/open/o.xls");
-  tree.file("R/locked/l.xls");
-  tree.file("R/locked/inner/i.xls");
-  tree.file("R/z.xls");
+  tree.writeFile("R/open/o.xls");
+  tree.writeFile("R/locked/l.xls");
+  tree.writeFile("R/locked/inner/i.xls");
+  tree.writeFile("R/z.xls");
   tree.chmod("", 0755);
   tree.chmod("R/locked", 0000);
   const std::string root = tree.path("R");
   const Paths lines = runWithoutPrivileges([&] {
     RecordedReports childReports;
     Paths found = ListFilesInFolderTree(root, "*.*", childReports);
-    found.push_back("reports: " + std::to_string(childReports.messages.size()));
+    found.push_back("reports: " + std::to_string(childReports.reports.size()));
     return found;
   });
   EXPECT_EQ(relative(Paths(lines.begin(), lines.end() - (lines.empty() ? 0 : 1))),
@@ -195,7 +195,7 @@ TEST_F(FolderScan, AnUnreadableFolderIsSkippedQuietly) {
 }
 
 TEST_F(FolderScan, ListingAnUnreadableFolderFailsWithPermissionDenied) {
-  tree.file("R/l.xls");
+  tree.writeFile("R/l.xls");
   tree.chmod("", 0755);
   tree.chmod("R", 0000);
   const std::string folder = tree.path("R");
@@ -211,23 +211,23 @@ TEST_F(FolderScan, ListingAnUnreadableFolderFailsWithPermissionDenied) {
 }
 
 TEST_F(FolderScan, FilesOfAFolderExcludeFoldersAndKeepHiddenOnes) {
-  tree.file("R/a.xls");
-  tree.file("R/.h.xls");
-  tree.folder("R/sub.xls");
+  tree.writeFile("R/a.xls");
+  tree.writeFile("R/.h.xls");
+  tree.makeFolder("R/sub.xls");
   EXPECT_EQ(GetFilesInFolder(tree.path("R"), "*.xls"), (Paths{".h.xls", "a.xls"}));
   EXPECT_EQ(GetFilesInFolder(tree.path("R") + "/", "*.xls"), (Paths{".h.xls", "a.xls"}));
   EXPECT_TRUE(GetFilesInFolder(tree.path("missing"), "*.*").empty());
 }
 
 TEST_F(FolderScan, FileAttributesFollowTheScriptingRuntimesBits) {
-  tree.file("plain.xls");
-  tree.file("readonly.xls");
+  tree.writeFile("plain.xls");
+  tree.writeFile("readonly.xls");
   tree.chmod("readonly.xls", 0444);
-  tree.file(".dot.xls");
-  tree.file(".dotro.xls");
+  tree.writeFile(".dot.xls");
+  tree.writeFile(".dotro.xls");
   tree.chmod(".dotro.xls", 0444);
-  tree.folder("dir");
-  tree.folder(".dotdir");
+  tree.makeFolder("dir");
+  tree.makeFolder(".dotdir");
   tree.link("link.xls", tree.path("plain.xls"));
   const std::pair<const char*, int> cases[] = {
       {"plain.xls", 32}, {"readonly.xls", 33}, {".dot.xls", 34},   {".dotro.xls", 35},
@@ -285,8 +285,8 @@ namespace gt::test {
 namespace {
 
 TEST_F(FolderScan, AFailureInsideTheScanIsReportedUnderItsOwnLocatorAndTheScanGoesOn) {
-  tree.file("R/r.xls");
-  tree.file("R/A/a.xls");
+  tree.writeFile("R/r.xls");
+  tree.writeFile("R/A/a.xls");
   bool failedOnce = false;
   Paths added;
   AddFilesFromFolderTree(
@@ -297,9 +297,9 @@ TEST_F(FolderScan, AFailureInsideTheScanIsReportedUnderItsOwnLocatorAndTheScanGo
           throw Failure("Out of memory");
         }
       });
-  ASSERT_EQ(reports.messages.size(), 1u);
+  ASSERT_EQ(reports.reports.size(), 1u);
   EXPECT_EQ(
-      reports.messages[0].rfind(
+      reports.reports[0].rfind(
           "Out of memory\r\nin Pellomar2021/08/31.AddFolder.GetSubDirectories2016 at line ", 0),
       0u);
   EXPECT_EQ(relative(added), (Paths{"R/r.xls", "R/A/a.xls"}));

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "FileListFakes.h"
-#include "TempTree.h"
 #include "core/SettingsStore.h"
 #include "filelist/FileListHandlers.h"
+#include "support/TestFolder.h"
 
 namespace gt::test {
 
@@ -18,12 +18,14 @@ class HandlerFixture : public ::testing::Test {
   HandlerFixture()
       : settings(tree.path("settings.ini")),
         handlers({list, window, dialogs, reports, settings, tree.path("program"), "Glyphtrawl"}) {
-    tree.folder("program");
+    tree.makeFolder("program");
+    // Questions that no test scripted are declined.
+    dialogs.unscriptedAnswer = Answer::No;
   }
 
   std::string programFolder() const { return tree.path("program"); }
 
-  TempTree tree;
+  TestFolder tree;
   VectorListView list;
   FlagWindow window;
   ScriptedDialogs dialogs;

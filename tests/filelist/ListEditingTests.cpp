@@ -59,7 +59,7 @@ TEST_F(ListEditing, RemovalAndClearingAreRefusedWhileBusyAndWorkAfterwards) {
   window.busy = false;
   handlers.clearList();
   EXPECT_TRUE(list.entries.empty());
-  EXPECT_TRUE(reports.messages.empty());
+  EXPECT_TRUE(reports.reports.empty());
 }
 
 // Press on an entry, then moves over the given rows with the button held.

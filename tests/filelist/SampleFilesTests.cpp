@@ -74,14 +74,14 @@ class SampleFiles : public HandlerFixture {
   std::string sample(const std::string& name) const { return programFolder() + "/Samples/" + name; }
   void makeSamples(std::initializer_list<const char*> names) {
     for (const char* name : names) {
-      tree.file(std::string("program/Samples/") + name);
+      tree.writeFile(std::string("program/Samples/") + name);
     }
   }
 };
 
 TEST_F(SampleFiles, TheRecordListsTheSamplesFolderJoinedWithBars) {
   makeSamples({"Prices.xlsx", "Phones.csv", ".hidden.xlsx"});
-  tree.folder("program/Samples/Sub");
+  tree.makeFolder("program/Samples/Sub");
   EXPECT_EQ(SampleRecord(programFolder()),
             sample(".hidden.xlsx") + "|" + sample("Phones.csv") + "|" + sample("Prices.xlsx"));
   EXPECT_EQ(SampleRecord(tree.path("no-program")), "");
@@ -116,7 +116,7 @@ TEST_F(SampleFiles, TheButtonAddsRecordedSamplesOnceAndAlwaysAsks) {
   EXPECT_EQ(dialogs.boxes[1].buttons, Buttons::YesNo);
   EXPECT_EQ(dialogs.boxes[1].icon, Icon::None);
   EXPECT_EQ(dialogs.boxes[1].title, "Glyphtrawl");
-  EXPECT_TRUE(dialogs.shellOpened.empty());  // answered No
+  EXPECT_TRUE(dialogs.opened.empty());  // answered No
 }
 
 TEST_F(SampleFiles, ARemovedEntryComesBackAtTheEnd) {
@@ -142,13 +142,13 @@ TEST_F(SampleFiles, WithoutARecordNothingIsAddedButTheQuestionComes) {
   handlers.addSampleFiles();
   EXPECT_TRUE(list.entries.empty());
   EXPECT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_TRUE(reports.messages.empty());
+  EXPECT_TRUE(reports.reports.empty());
 }
 
 TEST_F(SampleFiles, YesOpensTheSamplesFolderInTheShell) {
-  dialogs.answers.push_back(Answer::Yes);
+  dialogs.boxAnswers.push_back(Answer::Yes);
   handlers.addSampleFiles();
-  EXPECT_EQ(dialogs.shellOpened, (Paths{programFolder() + "/Samples/"}));
+  EXPECT_EQ(dialogs.opened, (Paths{programFolder() + "/Samples/"}));
 }
 
 }  // namespace

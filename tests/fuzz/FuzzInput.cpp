@@ -159,4 +159,8 @@ std::string legacyFileFromInput(const uint8_t* data, std::size_t size) {
   return compoundFileWith(input);
 }
 
+std::string fileFromInput(const uint8_t* data, std::size_t size, std::string_view extension) {
+  return extension == "xls" ? legacyFileFromInput(data, size) : packageFromInput(data, size);
+}
+
 }  // namespace gt::fuzz

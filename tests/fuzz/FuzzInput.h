@@ -38,4 +38,8 @@ std::string packageFromInput(const uint8_t* data, std::size_t size);
 // BIFF2-4 BOF record as a bare worksheet file.
 std::string legacyFileFromInput(const uint8_t* data, std::size_t size);
 
+// The file of a target that reads files with this extension: a legacy
+// workbook for "xls", a package for any other.
+std::string fileFromInput(const uint8_t* data, std::size_t size, std::string_view extension);
+
 }  // namespace gt::fuzz

@@ -7,6 +7,7 @@
 
 #include "BiffBuilder.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/CompoundFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -269,7 +270,7 @@ void writePathSeeds(const fs::path& root) {
   }
 }
 
-namespace b = gt::sheet::test::biff;
+namespace b = gt::test::biff;
 
 std::string biff8Cells() {
   const uint32_t integer = (1234u << 2) | 0x02;
@@ -346,7 +347,7 @@ void writeBiffSeeds(const fs::path& root) {
     writeFile(root / ("biff/biff" + std::to_string(version) + ".xls"), oldWorksheet(version));
   }
   fs::create_directories(root / "biff");
-  b::writeCompoundFile((root / "biff/whole.xls").string(), {{"Workbook", biff8Workbook()}});
+  gt::test::writeCompoundFile((root / "biff/whole.xls").string(), {{"Workbook", biff8Workbook()}});
   writeOwnXls((root / "biff/ours.xls").string());
 }
 

@@ -12,13 +12,15 @@
 #include <map>
 #include <string>
 
-#include "BatchRun.h"
 #include "FolderSnapshot.h"
 #include "HardeningFixture.h"
-#include "HostileFiles.h"
+#include "support/TestNames.h"
+#include "support/ZipPackages.h"
 
 namespace gt::hardening {
 namespace {
+
+using namespace gt::test;
 
 struct ConverterCase {
   std::string title;
@@ -60,16 +62,10 @@ bool anyStillRunning(const std::string& pidFile) {
 // An OpenDocument spreadsheet is read without LibreOffice; its result, an
 // .ods file too, is written without it.
 void writeOpenDocumentWorkbook(const std::string& path) {
-  writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                  {"content.xml",
-                   R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
-                   R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
-                   R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
-                   R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>)"
-                   R"(<office:spreadsheet><table:table table:name="Stock"><table:table-row>)"
-                   R"(<table:table-cell office:value-type="string"><text:p>Bin 42</text:p>)"
-                   R"(</table:table-cell></table:table-row></table:table></office:spreadsheet>)"
-                   R"(</office:body></office:document-content>)"}});
+  writeOds(path,
+           odsContent(R"(<table:table table:name="Stock"><table:table-row>)"
+                      R"(<table:table-cell office:value-type="string"><text:p>Bin 42</text:p>)"
+                      R"(</table:table-cell></table:table-row></table:table>)"));
 }
 
 class ConverterFailure : public BatchFolders, public testing::WithParamInterface<ConverterCase> {
@@ -77,7 +73,7 @@ class ConverterFailure : public BatchFolders, public testing::WithParamInterface
   // The environment that points the program at the case's converter.
   std::map<std::string, std::string> converterEnvironment() const {
     const ConverterCase& c = GetParam();
-    const std::string program = root().file("fake-soffice");
+    const std::string program = root().path("fake-soffice");
     if (!c.script.empty()) {
       writeFile(program, "#!/bin/sh\nPIDS='" + pidFile() + "'\necho $$ >> \"$PIDS\"\n" + c.script);
       chmod(program.c_str(), 0755);
@@ -85,12 +81,19 @@ class ConverterFailure : public BatchFolders, public testing::WithParamInterface
     return {{"GLYPHTRAWL_SOFFICE", c.script.empty() ? "/nonexistent/soffice" : program},
             {"GLYPHTRAWL_SOFFICE_TIMEOUT", "2"}};
   }
-  std::string pidFile() const { return root().file("pids"); }
+  std::string pidFile() const { return root().path("pids"); }
 
-  // The run ended, reported the file, saved the other two results and
+  // A run over the good files and this one, made by write, with the case's
+  // converter: it ended, reported the file, saved the other two results and
   // nothing else, changed no input, and left no converter running.
-  void expectReportedAndTheRunWentOn(const BatchOutcome& run, const std::string& report,
-                                     const FolderSnapshot& inputsBefore) {
+  void expectRunReporting(const std::string& fileName, void (*write)(const std::string&),
+                          const std::string& report) {
+    const std::string file = input(fileName);
+    write(file);
+    const auto environment = converterEnvironment();
+    const FolderSnapshot inputsBefore = snapshotOf(inputFolder());
+    const BatchOutcome run =
+        runBatchInto(outputFolder(), {firstGood(), file, lastGood()}, environment);
     const ConverterCase& c = GetParam();
     ASSERT_FALSE(run.timedOut) << c.title;
     EXPECT_EQ(run.exitStatus, 1) << run.err;
@@ -106,15 +109,8 @@ class ConverterFailure : public BatchFolders, public testing::WithParamInterface
 };
 
 TEST_P(ConverterFailure, ReadingIsReportedAndTheRunGoesOn) {
-  const std::string legacy = input("Legacy.xls");
-  writeLegacyWorkbook(legacy);
-  const auto environment = converterEnvironment();
-  const FolderSnapshot before = snapshotOf(inputFolder());
-
-  const BatchOutcome run =
-      runBatchInto(outputFolder(), {firstGood(), legacy, lastGood()}, environment);
-
-  expectReportedAndTheRunWentOn(run, "Cannot open 'Legacy.xls': " + GetParam().reason, before);
+  expectRunReporting("Legacy.xls", writeLegacyWorkbook,
+                     "Cannot open 'Legacy.xls': " + GetParam().reason);
 }
 
 TEST_P(ConverterFailure, OpenDocumentResultsNeedNoConverter) {
@@ -147,11 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "LibreOffice failed to convert it (exit status 3); it said: Error: source "
                       "file could not be loaded"},
         ConverterCase{"producing nothing", "exit 0\n", "LibreOffice could not convert it"}),
-    [](const auto& info) {
-      std::string name;
-      for (char c : info.param.title) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    [](const auto& info) { return testName(info.param.title); });
 
 }  // namespace
 }  // namespace gt::hardening

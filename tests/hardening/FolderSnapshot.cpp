@@ -1,9 +1,8 @@
 #include "FolderSnapshot.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "support/TestFolder.h"
 
 namespace gt::hardening {
 
@@ -18,30 +17,11 @@ FolderSnapshot snapshotOf(const std::string& folder) {
     // A file the test made unreadable is compared by its permission bits.
     if (entry.is_regular_file() &&
         (entry.status().permissions() & fs::perms::owner_read) != fs::perms::none) {
-      state.bytes = readFile(entry.path());
+      state.bytes = test::readFile(entry.path());
     }
     snapshot[fs::relative(entry.path(), folder).string()] = std::move(state);
   }
   return snapshot;
-}
-
-std::vector<std::string> entriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace gt::hardening

@@ -5,7 +5,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 namespace gt::hardening {
 
@@ -19,11 +18,5 @@ struct FileState {
 using FolderSnapshot = std::map<std::string, FileState>;  // by path relative to the folder
 
 FolderSnapshot snapshotOf(const std::string& folder);
-
-// Names of the entries directly in a folder, sorted.
-std::vector<std::string> entriesOf(const std::string& folder);
-
-void writeFile(const std::string& path, const std::string& bytes);
-std::string readFile(const std::string& path);
 
 }  // namespace gt::hardening

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
-#include "core/TempDir.h"
+#include "support/BatchProgram.h"
+#include "support/TestFolder.h"
 
 namespace gt::hardening {
 
@@ -21,7 +24,7 @@ class BatchFolders : public testing::Test {
   std::string output(const std::string& name) const { return out_ + "/" + name; }
   const std::string& inputFolder() const { return in_; }
   const std::string& outputFolder() const { return out_; }
-  const TempDir& root() const { return root_; }
+  const test::TestFolder& root() const { return root_; }
   // Lets every user into the tree and read the good inputs (for a program run
   // as another user); a file without any permission stays so.
   void shareWithEveryone() const;
@@ -31,9 +34,14 @@ class BatchFolders : public testing::Test {
   std::string lastGood() const { return input("last.xlsx"); }
 
  private:
-  TempDir root_{"glyphtrawl-hardening"};
+  test::TestFolder root_;
   std::string in_;
   std::string out_;
 };
+
+// "glyphtrawl-batch --rule numbers --out-dir <outDir> <inputs...>"
+test::BatchOutcome runBatchInto(const std::string& outDir, const std::vector<std::string>& inputs,
+                                const std::map<std::string, std::string>& environment = {},
+                                bool asNobody = false);
 
 }  // namespace gt::hardening

@@ -9,13 +9,16 @@
 #include <functional>
 #include <string>
 
-#include "BatchRun.h"
 #include "FolderSnapshot.h"
 #include "HardeningFixture.h"
-#include "HostileFiles.h"
+#include "support/CompoundFiles.h"
+#include "support/TestNames.h"
+#include "support/ZipPackages.h"
 
 namespace gt::hardening {
 namespace {
+
+using namespace gt::test;
 
 struct HostileCase {
   std::string title;
@@ -111,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"text file named .xlsx", "Notes.xlsx",
                     [](const std::string& p) { writeFile(p, "just some notes\n"); }, "text file"},
         HostileCase{"truncated zip", "Cut.xlsx", writeTruncatedZip, "damaged"},
-        HostileCase{"sheet inflating past the cap", "Bomb.xlsx", writeZipBomb,
+        HostileCase{"sheet inflating past the cap", "Bomb.xlsx",
+                    [](const std::string& p) { writeZipBomb(p, BombHeaders::ClaimAFewBytes); },
                     "unpacks to more than"},
         HostileCase{"billion laughs", "Laughs.xlsx",
                     packageWithPart("xl/sharedStrings.xml", billionLaughs()), "document type"},
@@ -138,11 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"10,000-character format code", "LongFormat.xlsx",
                     package(R"(<row r="1"><c r="A1" s="1"><v>1</v></c></row>)", longFormatCode()),
                     "a number format code is 10000 characters long"}),
-    [](const testing::TestParamInfo<HostileCase>& info) {
-      std::string name;
-      for (char c : info.param.title) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    [](const testing::TestParamInfo<HostileCase>& info) { return testName(info.param.title); });
 
 // A cell is read whatever its length, but its result cannot hold more than a
 // cell may: that one cell is reported, under the file being worked on, and

@@ -15,20 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "BatchRun.h"
 #include "FolderSnapshot.h"
-#include "HostileFiles.h"
-#include "core/TempDir.h"
-#include "spreadsheet/Spreadsheet.h"
+#include "support/BatchProgram.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
+#include "support/ZipPackages.h"
 
 namespace gt::hardening {
 namespace {
 
+using namespace gt::test;
+
 // The folders of one row: in/ for inputs, out/ for results.
 struct Tree {
-  TempDir root{"glyphtrawl-keep"};
-  std::string in = root.file("in");
-  std::string out = root.file("out");
+  TestFolder root;
+  std::string in = root.path("in");
+  std::string out = root.path("out");
 
   Tree() {
     mkdir(in.c_str(), 0755);
@@ -40,42 +43,19 @@ struct Tree {
 
 // A workbook of one sheet "Data" with one text in A1.
 void writeBook(const std::string& path, const std::string& a1) {
-  sheet::Application engine;
-  sheet::Workbook& book = engine.add();
-  book.sheet(1).setName("Data");
-  book.sheet(1).setValue(1, 1, a1);
-  book.saveAs(path);
+  writeWorkbook(path, {{"Data", {{1, 1, a1}}}});
 }
 
-// The texts of every sheet of a saved result, as "Sheet!A1=text" lines.
+// The texts of every sheet of a saved result, as "Sheet!row,column=text" lines.
 std::vector<std::string> resultTexts(const std::string& path) {
-  sheet::Application engine;
-  sheet::Workbook& book = engine.open(path);
-  std::vector<std::string> texts;
-  for (int position = 1; position <= book.sheetCount(); ++position) {
-    sheet::Sheet& sheet = book.sheet(position);
-    for (int row = 1; row <= sheet.lastRow(); ++row) {
-      for (int column = 1; column <= sheet.lastColumn(); ++column) {
-        const std::string text = sheet.text(row, column);
-        if (!text.empty()) {
-          texts.push_back(sheet.name() + "!" + std::to_string(row) + "," + std::to_string(column) +
-                          "=" + text);
-        }
-      }
+  std::vector<std::string> lines;
+  for (const SheetTexts& sheet : readWorkbookTexts(path)) {
+    for (const auto& [address, text] : sheet.texts) {
+      lines.push_back(sheet.name + "!" + std::to_string(address.first) + "," +
+                      std::to_string(address.second) + "=" + text);
     }
   }
-  return texts;
-}
-
-// An .xlsb-shaped package: LibreOffice is the only reader of it.
-void writeXlsb(const std::string& path) {
-  ZipParts parts;
-  parts["[Content_Types].xml"] =
-      R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)";
-  parts["_rels/.rels"] =
-      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.bin"/></Relationships>)";
-  parts["xl/workbook.bin"] = std::string("\x83\x01\x00", 3);
-  writeZip(path, parts);
+  return lines;
 }
 
 struct Expected {
@@ -98,55 +78,45 @@ void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
 }
 
+// The program's output lines, paths relative to root.
 std::vector<std::string> relativeLines(const std::string& text, const std::string& root) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end - start);
-    if (line.rfind(root + "/", 0) == 0) line = line.substr(root.size() + 1);
-    lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
+  std::vector<std::string> relative = lines(text);
+  for (std::string& line : relative) {
+    if (line.starts_with(root + "/")) line.erase(0, root.size() + 1);
   }
-  return lines;
+  return relative;
 }
 
 BatchCall call(std::vector<std::string> arguments) {
   BatchCall made;
   made.arguments = std::move(arguments);
-  made.timeLimit = std::chrono::seconds(120);
   return made;
+}
+
+// A book and yesterday's result of it, and a call whose rule arguments the
+// program refuses.
+std::function<BatchCall(Tree&)> refusedRule(std::vector<std::string> ruleArguments) {
+  return [ruleArguments](Tree& t) {
+    writeBook(t.input("Book.xlsx"), "ABCDEF");
+    writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
+    std::vector<std::string> arguments = ruleArguments;
+    arguments.insert(arguments.end(), {"--out-dir", t.out, t.input("Book.xlsx")});
+    return call(arguments);
+  };
 }
 
 const Row kRows[] = {
     {"CountZeroTouchesNothing",
-     [](Tree& t) {
-       writeBook(t.input("Book.xlsx"), "ABCDEF");
-       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
-       return call({"--rule", "first", "--param", "0", "--out-dir", t.out, t.input("Book.xlsx")});
-     },
+     refusedRule({"--rule", "first", "--param", "0"}),
      {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
     {"CountAbcTouchesNothing",
-     [](Tree& t) {
-       writeBook(t.input("Book.xlsx"), "ABCDEF");
-       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
-       return call({"--rule", "7", "--param", "abc", "--out-dir", t.out, t.input("Book.xlsx")});
-     },
+     refusedRule({"--rule", "7", "--param", "abc"}),
      {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
     {"CountBelowOneHalfTouchesNothing",
-     [](Tree& t) {
-       writeBook(t.input("Book.xlsx"), "ABCDEF");
-       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
-       return call({"--rule", "first", "--param", "0.4", "--out-dir", t.out, t.input("Book.xlsx")});
-     },
+     refusedRule({"--rule", "first", "--param", "0.4"}),
      {2, {}, {"Enter a whole number from 1 to 32767."}, {}}},
     {"MissingParamTouchesNothing",
-     [](Tree& t) {
-       writeBook(t.input("Book.xlsx"), "ABCDEF");
-       writeFile(t.output("Book_Extracted.xlsx"), "yesterday's result");
-       return call({"--rule", "after-text", "--out-dir", t.out, t.input("Book.xlsx")});
-     },
+     refusedRule({"--rule", "after-text"}),
      {2, {}, {"needs --param"}, {}}},
     {"SameNameFromTwoFoldersKeepsBothResults",
      [](Tree& t) {
@@ -181,12 +151,12 @@ const Row kRows[] = {
     {"KilledMidwayKeepsTheEarlierResultOfTheFileInHand",
      [](Tree& t) {
        writeBook(t.input("A.xlsx"), "a1");
-       writeXlsb(t.input("B.xlsb"));
+       writeZip(t.input("B.xlsb"), xlsbPackage());
        writeFile(t.output("A_Extracted.xlsx"), "yesterday's result");
        writeFile(t.output("B_Extracted.xlsb"), "yesterday's result");
        // A converter that never finishes: the run is killed while it waits,
        // and the converter ends with it.
-       const std::string fake = t.root.file("soffice");
+       const std::string fake = t.root.path("soffice");
        writeFile(fake, "#!/bin/sh\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.1; done\n");
        chmod(fake.c_str(), 0755);
        BatchCall made =
@@ -276,7 +246,7 @@ TEST_P(KeepResults, OnlyTheExpectedFilesChange) {
   for (const auto& [name, texts] : expected.results) {
     ASSERT_EQ(after.count(name), 1U) << name << " was not saved";
     if (!texts.empty()) {
-      EXPECT_EQ(resultTexts(tree.root.file(name)), texts) << name;
+      EXPECT_EQ(resultTexts(tree.root.path(name)), texts) << name;
     }
     after.erase(name);
   }

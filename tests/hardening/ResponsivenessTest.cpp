@@ -10,80 +10,29 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FolderSnapshot.h"
-#include "core/Dialogs.h"
-#include "core/ReportSink.h"
-#include "core/TempDir.h"
 #include "job/ExtractionJob.h"
-#include "job/JobWindow.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/io/UnfinishedOutputs.h"
+#include "support/RecordedReports.h"
+#include "support/ScopedVariable.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedJobWindow.h"
+#include "support/TestFolder.h"
 
 namespace gt::hardening {
 namespace {
+
+using namespace gt::test;
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 100000;
 constexpr auto kLongestPause = std::chrono::milliseconds(50);
-
-// The window of the job: one file, separate results into a folder, rule 1.
-// Notes each moment the job lets events run and runs onEvents then.
-class PumpRecordingWindow : public JobWindow {
- public:
-  PumpRecordingWindow(std::string file, std::string outputFolder)
-      : file_(std::move(file)), out_(std::move(outputFolder)) {}
-
-  void setProgressText(const std::string&) override {}
-  void refresh() override {}
-  void processEvents() override {
-    pumps.push_back(Clock::now());
-    if (onEvents) onEvents();
-  }
-  int ruleIndex() const override { return 1; }
-  int ruleCount() const override { return 11; }
-  bool isSelected(JobOption option) const override {
-    return option == JobOption::SeparateFiles || option == JobOption::IntoFolder;
-  }
-  std::string folderText() const override { return out_; }
-  void showRuleIndex(int) override {}
-  void showSelected(JobOption, bool) override {}
-  void showFolderText(const std::string&) override {}
-  void enableFolderBox(bool) override {}
-  int fileCount() const override { return 1; }
-  std::string fileText(int) const override { return file_; }
-  void setProgressValue(int) override {}
-  void setBusy(bool) override {}
-
-  std::vector<Clock::time_point> pumps;
-  std::function<void()> onEvents;
-
- private:
-  std::string file_;
-  std::string out_;
-};
-
-class SilentDialogs : public Dialogs {
- public:
-  Answer messageBox(const std::string& text, Buttons buttons, Icon, const std::string&) override {
-    messages.push_back(text);
-    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-  }
-  std::optional<std::string> inputBox(const std::string&, const std::string&,
-                                      const std::string&) override {
-    return std::nullopt;
-  }
-  std::vector<std::string> messages;
-};
-
-class RecordedReports : public ReportSink {
- public:
-  void showReport(const std::string& message) override { reports.push_back(message); }
-  std::vector<std::string> reports;
-};
 
 // A workbook of 100,000 rows, its result and the engine's scratch folder,
 // all in one private tree.
@@ -100,15 +49,10 @@ class TallJob : public testing::Test {
       sheet.setValue(row, 2, "Shelf B" + std::to_string(row % 97));
     }
     book.saveAs(tall_);
-    if (const char* old = std::getenv("TMPDIR")) oldTemporaryFolder_ = old;
-    setenv("TMPDIR", scratch_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (oldTemporaryFolder_.empty()) {
-      unsetenv("TMPDIR");
-    } else {
-      setenv("TMPDIR", oldTemporaryFolder_.c_str(), 1);
-    }
+    temporaryFolder_.emplace("TMPDIR", scratch_);
+    // One file, separate results into a folder, rule 1.
+    window_.files = {tall_};
+    window_.folderTextValue = out_;
   }
 
   void runJob() {
@@ -117,28 +61,30 @@ class TallJob : public testing::Test {
     job.run(JobRequest::fromWindow(window_, sheet::EarlierFile::Overwrite));
   }
 
-  TempDir root_{"glyphtrawl-responsive"};
-  std::string tall_ = root_.file("Tall.xlsx");
-  std::string out_ = root_.file("out");
-  std::string scratch_ = root_.file("tmp");
-  PumpRecordingWindow window_{tall_, out_};
-  SilentDialogs dialogs_;
+  TestFolder root_;
+  std::string tall_ = root_.path("Tall.xlsx");
+  std::string out_ = root_.path("out");
+  std::string scratch_ = root_.path("tmp");
+  ScriptedJobWindow window_;
+  ScriptedDialogs dialogs_;
   RecordedReports reports_;
 
  private:
-  std::string oldTemporaryFolder_;
+  std::optional<ScopedVariable> temporaryFolder_;
 };
 
 TEST_F(TallJob, EventsRunAtLeastEvery50ms) {
+  std::vector<Clock::time_point> pumps;
+  window_.onEvents = [&] { pumps.push_back(Clock::now()); };
   const Clock::time_point start = Clock::now();
   runJob();
   const Clock::time_point end = Clock::now();
 
   ASSERT_TRUE(reports_.reports.empty()) << reports_.reports.front();
-  EXPECT_EQ(dialogs_.messages, std::vector<std::string>{"Done."});
+  EXPECT_EQ(dialogs_.boxTexts(), std::vector<std::string>{"Done."});
   EXPECT_EQ(entriesOf(out_), std::vector<std::string>{"Tall_Extracted.xlsx"});
   std::vector<Clock::time_point> moments = {start};
-  moments.insert(moments.end(), window_.pumps.begin(), window_.pumps.end());
+  moments.insert(moments.end(), pumps.begin(), pumps.end());
   moments.push_back(end);
   auto longest = std::chrono::milliseconds(0);
   std::size_t where = 0;

@@ -10,16 +10,16 @@
 #include <string>
 #include <tuple>
 
-#include "BatchRun.h"
 #include "FolderSnapshot.h"
 #include "HardeningFixture.h"
 #include "ScratchMount.h"
 #include "core/Failure.h"
-#include "core/TempDir.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace gt::hardening {
 namespace {
+
+using namespace gt::test;
 
 enum class Obstacle { ReadOnlyFolder, FullDisk, OutputIsFolder };
 
@@ -84,8 +84,8 @@ class EngineSave : public testing::TestWithParam<std::tuple<Obstacle, std::strin
 
 TEST_P(EngineSave, FailsLeavingTheOldFileAndNoTemporaryFile) {
   const auto [obstacle, extension] = GetParam();
-  const TempDir root("glyphtrawl-save");
-  const std::string folder = root.file("out");
+  const TestFolder root;
+  const std::string folder = root.path("out");
   mkdir(folder.c_str(), 0755);
   const std::string fileName = "Result." + extension;
   const std::string target = folder + "/" + fileName;
@@ -122,7 +122,7 @@ class BatchSave : public BatchFolders, public testing::WithParamInterface<Obstac
 // with exit status 1 and the inputs are untouched.
 TEST_P(BatchSave, ReportsEveryUnsavedResult) {
   const Obstacle obstacle = GetParam();
-  const std::string folder = root().file("blocked");
+  const std::string folder = root().path("blocked");
   mkdir(folder.c_str(), 0755);
   SaveObstacle first(obstacle, folder, folder + "/first_Extracted.csv");
   SaveObstacle last(obstacle, folder, folder + "/last_Extracted.xlsx");

@@ -7,38 +7,28 @@
 #include <filesystem>
 #include <string>
 
-#include "BatchRun.h"
 #include "HardeningFixture.h"
-#include "HostileFiles.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/Fixtures.h"
+#include "support/ZipPackages.h"
 
 namespace gt::hardening {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace gt::test;
 
 class WithoutLibreOffice : public BatchFolders {};
 
-// An xlsb package: its workbook part is binary, which only LibreOffice reads.
-void writeXlsb(const std::string& path) {
-  ZipParts parts = ooxmlPackage("");
-  parts["_rels/.rels"] =
-      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
-      R"(relationships/officeDocument" Target="xl/workbook.bin"/></Relationships>)";
-  parts["xl/workbook.bin"] = std::string("\x83\x01\x00", 3);
-  writeZip(path, parts);
-}
-
 TEST_F(WithoutLibreOffice, LegacyWorkbooksStillGiveResults) {
   // A workbook LibreOffice made, as .xls and under the template name .xlt.
-  const std::string fixture = GLYPHTRAWL_TEST_DATA "/xls/formula-string.xls";
+  const std::string fixture = testDataFile("xls/formula-string.xls");
   fs::copy_file(fixture, input("Prices.xls"));
   fs::copy_file(fixture, input("Template.xlt"));
-  writeXlsb(input("Binary.xlsb"));
+  writeZip(input("Binary.xlsb"), xlsbPackage());
   // The same workbook as an OpenDocument file, saved by the engine.
   sheet::Application app;
-  app.open(GLYPHTRAWL_TEST_DATA "/xls/formula-string.xlsx").saveAs(input("Stock.ods"));
+  app.open(testDataFile("xls/formula-string.xlsx")).saveAs(input("Stock.ods"));
 
   const BatchOutcome run = runBatchInto(
       outputFolder(),

@@ -3,60 +3,58 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "JobFakes.h"
-#include "JobTestSupport.h"
 #include "core/Failure.h"
 #include "job/EngineChecks.h"
 #include "job/OpenWorkbooks.h"
+#include "support/ScopedVariable.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
 
 namespace gt {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::ScriptedDialogs;
-using testing::TemporaryFolder;
+using test::ScriptedDialogs;
+using test::TestFolder;
 
 // A lock file stands beside a file a spreadsheet program has open; a lock of
 // another name, a bare file of that name or the lock's own file do not count.
 TEST(OpenWorkbooks, ALockFileBesideAFileMarksItOpen) {
-  TemporaryFolder folder;
-  const std::string book = folder / "Book.xlsx";
-  const std::string other = folder / "Other.xlsx";
-  std::ofstream(book) << "x";
-  std::ofstream(other) << "y";
+  TestFolder folder;
+  const std::string book = folder.path("Book.xlsx");
+  const std::string other = folder.path("Other.xlsx");
+  folder.writeFile("Book.xlsx");
+  folder.writeFile("Other.xlsx");
   EXPECT_EQ(firstOpenWorkbook({book, other}), std::nullopt);
-  std::ofstream(folder / ".~lock.Other.xlsx#") << "user,host,...";
-  std::ofstream(folder / ".~lock.Book.xls#") << "another file's lock";
-  std::ofstream(folder / "~lock.Book.xlsx#") << "not a lock";
+  folder.writeFile(".~lock.Other.xlsx#", "user,host,...");
+  folder.writeFile(".~lock.Book.xls#", "another file's lock");
+  folder.writeFile("~lock.Book.xlsx#", "not a lock");
   EXPECT_EQ(firstOpenWorkbook({book, other}), other);
   // A result not made yet can be open too, under the name it will replace.
-  std::ofstream(folder / ".~lock.Book_Extracted.xlsx#") << "user,host,...";
-  EXPECT_EQ(firstOpenWorkbook({book, folder / "Book_Extracted.xlsx", other}),
-            folder / "Book_Extracted.xlsx");
+  folder.writeFile(".~lock.Book_Extracted.xlsx#", "user,host,...");
+  EXPECT_EQ(firstOpenWorkbook({book, folder.path("Book_Extracted.xlsx"), other}),
+            folder.path("Book_Extracted.xlsx"));
   EXPECT_EQ(firstOpenWorkbook({""}), std::nullopt);
 }
 
 TEST(OpenWorkbooks, TheWarningNamesTheFileAndOnlyYesGoesOn) {
   for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel, Answer::Ok}) {
     ScriptedDialogs dialogs;
-    dialogs.yesNoAnswer = answer;
+    dialogs.boxAnswers = {answer};
     EXPECT_EQ(declinesOpenWorkbookWarning(dialogs, "/data/Sales.xlsx"), answer != Answer::Yes);
-    ASSERT_EQ(dialogs.messages.size(), 1U);
-    EXPECT_EQ(dialogs.messages[0].text,
+    ASSERT_EQ(dialogs.boxes.size(), 1U);
+    EXPECT_EQ(dialogs.boxes[0].text,
               "A workbook in the list is open in a spreadsheet program: Sales.xlsx. It is "
               "recommended that you save and close it first.\r"
               "Changes not yet saved there are not in the file that is read.\r\n\r\n"
               "Would you like to proceed anyway?");
-    EXPECT_EQ(dialogs.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(dialogs.messages[0].icon, Icon::None);
-    EXPECT_EQ(dialogs.messages[0].title, "Glyphtrawl");
+    EXPECT_EQ(dialogs.boxes[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(dialogs.boxes[0].icon, Icon::None);
+    EXPECT_EQ(dialogs.boxes[0].title, "Glyphtrawl");
   }
 }
 
@@ -97,34 +95,26 @@ TEST(EngineChecks, TheStartUpNamesTheReasonAndTheAdvice) {
     EXPECT_EQ(engineStartsAtStartUp(factory, dialogs), c.starts);
     EXPECT_EQ(factory.calls, 1);
     if (c.starts) {
-      EXPECT_TRUE(dialogs.messages.empty());
+      EXPECT_TRUE(dialogs.boxes.empty());
       continue;
     }
-    ASSERT_EQ(dialogs.messages.size(), 1U);
-    EXPECT_EQ(dialogs.messages[0].text,
+    ASSERT_EQ(dialogs.boxes.size(), 1U);
+    EXPECT_EQ(dialogs.boxes[0].text,
               "Error 842001. The spreadsheet engine could not start: " + c.reason +
                   "\r\n\r\nPlease make sure the temporary folder can be written and try again.");
-    EXPECT_EQ(dialogs.messages[0].buttons, Buttons::Ok);
-    EXPECT_EQ(dialogs.messages[0].icon, Icon::None);
-    EXPECT_EQ(dialogs.messages[0].title, "Glyphtrawl");
+    EXPECT_EQ(dialogs.boxes[0].buttons, Buttons::Ok);
+    EXPECT_EQ(dialogs.boxes[0].icon, Icon::None);
+    EXPECT_EQ(dialogs.boxes[0].title, "Glyphtrawl");
   }
 }
 
 // A machine whose temporary folder cannot be written: the real engine says so.
 TEST(EngineChecks, TheRealEngineNamesAnUnwritableTemporaryFolder) {
-  TemporaryFolder folder;
-  const std::string notAFolder = folder / "file";
-  std::ofstream(notAFolder) << "x";
-  const char* old = std::getenv("TMPDIR");
-  const std::string restore = old ? old : "";
-  setenv("TMPDIR", notAFolder.c_str(), 1);
+  TestFolder folder;
+  folder.writeFile("file");
+  const test::ScopedVariable notAFolder("TMPDIR", folder.path("file"));
   sheet::EngineFactory engine;
   const std::optional<std::string> reason = engineStartFailure(engine);
-  if (old) {
-    setenv("TMPDIR", restore.c_str(), 1);
-  } else {
-    unsetenv("TMPDIR");
-  }
   ASSERT_TRUE(reason.has_value());
   EXPECT_NE(reason->find("temporary folder"), std::string::npos) << *reason;
 }

@@ -2,60 +2,131 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "JobFakes.h"
-#include "JobTestSupport.h"
 #include "core/ApplicationTitle.h"
 #include "core/Failure.h"
+#include "spreadsheet/formats/FormatRegistry.h"
+#include "support/RecordedReports.h"
+#include "support/ScopedVariable.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedJobWindow.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
 
 namespace gt {
 namespace {
 
-using namespace gt::testing;
+using namespace gt::test;
 namespace fs = std::filesystem;
 
 constexpr char kFolderMissing[] = "Folder does not exist. Please select another folder.";
 constexpr char kNoEngine[] =
     "The spreadsheet engine could not start: The spreadsheet engine cannot start here";
 
+// How many applications of the job are alive at once, and the most
+// workbooks one of them holds; the job's threads update it as they go.
+struct Census {
+  std::atomic<int> applications{0};
+  std::atomic<int> mostApplications{0};
+  std::atomic<int> mostWorkbooksInOne{0};
+};
+
+void raiseTo(std::atomic<int>& most, int value) {
+  int seen = most.load();
+  while (value > seen && !most.compare_exchange_weak(seen, value)) {
+  }
+}
+
+// The engine's own file formats, counted for the census. An application
+// holds the only reference to its files, so they come and go with it; each
+// reading and writing notes, on the thread that uses the application, how
+// many workbooks it holds then.
+class CountedFiles : public sheet::WorkbookFiles {
+ public:
+  explicit CountedFiles(Census& census) : census_(census) {
+    raiseTo(census_.mostApplications, ++census_.applications);
+  }
+  ~CountedFiles() override { --census_.applications; }
+  CountedFiles(const CountedFiles&) = delete;
+  CountedFiles& operator=(const CountedFiles&) = delete;
+
+  void heldBy(const sheet::Application& application) { application_ = &application; }
+
+  std::unique_ptr<sheet::Workbook> open(const std::string& path) const override {
+    noteHeld(1);  // the one being read joins those held
+    return standard_->open(path);
+  }
+  std::unique_ptr<sheet::PreparedFile> prepare(const sheet::Workbook& book,
+                                               const std::string& path) const override {
+    noteHeld(0);
+    return standard_->prepare(book, path);
+  }
+  std::unique_ptr<sheet::Workbook> openStreaming(
+      const std::string& path, sheet::WorksheetListener& listener) const override {
+    noteHeld(1);
+    return standard_->openStreaming(path, listener);
+  }
+  std::unique_ptr<sheet::ResultStream> streamResult(const std::string& path) const override {
+    noteHeld(0);
+    return standard_->streamResult(path);
+  }
+
+ private:
+  void noteHeld(int joining) const {
+    raiseTo(census_.mostWorkbooksInOne, application_->workbookCount() + joining);
+  }
+
+  Census& census_;
+  const sheet::Application* application_ = nullptr;
+  std::shared_ptr<const sheet::WorkbookFiles> standard_ = sheet::FormatRegistry::standard();
+};
+
+// Called by the job's own thread and by its workers.
 class CountingFactory : public sheet::ApplicationFactory {
  public:
   std::unique_ptr<sheet::Application> create() override {
     ++created;
     if (fails) throw Failure("The spreadsheet engine cannot start here");
-    auto application = std::make_unique<sheet::Application>();
-    latest = application.get();
+    auto files = std::make_shared<CountedFiles>(census);
+    auto application = std::make_unique<sheet::Application>(files);
+    files->heldBy(*application);
     return application;
   }
   bool fails = false;
-  int created = 0;
-  // The application made last; valid while the job that made it runs.
-  sheet::Application* latest = nullptr;
+  std::atomic<int> created{0};
+  Census census;
 };
+
+// A result of one sheet "Data" that holds only text in A1.
+std::vector<SheetTexts> dataSheetWithA1(const std::string& text) {
+  return {{"Data", {{{1, 1}, text}}}};
+}
 
 class Job : public ::testing::Test {
  protected:
-  Job() { window.folderTextValue = out.path().string(); }
+  Job() { window.folderTextValue = out.path(); }
 
   // A workbook in the input folder with one sheet "Data".
-  std::string input(const std::string& name, const std::vector<CellText>& cells) {
-    const std::string path = in / name;
+  std::string input(const std::string& name, const std::vector<CellContent>& cells) {
+    const std::string path = in.path(name);
     writeWorkbook(path, {{"Data", cells}});
     return path;
   }
 
-  void start(sheet::EarlierFile earlier = sheet::EarlierFile::Overwrite) {
+  // Two files at once unless told otherwise, whatever the machine's cores.
+  void start(sheet::EarlierFile earlier = sheet::EarlierFile::Overwrite, int jobs = 2) {
     ExtractionJob job(JobServices{window, dialogs, reports, factory, {}});
     job.onResultSaved([this](const std::string& path) { saved.push_back(path); });
-    job.run(JobRequest::fromWindow(window, earlier));
+    JobRequest request = JobRequest::fromWindow(window, earlier);
+    request.jobs = jobs;
+    job.run(request);
     EXPECT_FALSE(job.isRunning());
   }
 
@@ -73,11 +144,11 @@ class Job : public ::testing::Test {
     return count;
   }
 
-  TemporaryFolder in;
-  TemporaryFolder out;
+  TestFolder in;
+  TestFolder out;
   ScriptedJobWindow window;
   ScriptedDialogs dialogs;
-  RecordingReportSink reports;
+  RecordedReports reports;
   CountingFactory factory;
   std::vector<std::string> saved;
 };
@@ -86,7 +157,7 @@ class Job : public ::testing::Test {
 // program.
 void markOpen(const std::string& path) {
   const fs::path file(path);
-  std::ofstream(file.parent_path() / (".~lock." + file.filename().string() + "#")) << "user";
+  writeFile(file.parent_path() / (".~lock." + file.filename().string() + "#"), "user");
 }
 
 std::string openWarningFor(const std::string& name) {
@@ -98,7 +169,7 @@ std::string openWarningFor(const std::string& name) {
 
 TEST_F(Job, EmptyListDoesNothingVisible) {
   start();
-  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.boxes.empty());
   EXPECT_EQ(factory.created, 0);
   EXPECT_TRUE(window.progressValues.empty());
   EXPECT_TRUE(fs::is_empty(out.path()));
@@ -107,10 +178,10 @@ TEST_F(Job, EmptyListDoesNothingVisible) {
 TEST_F(Job, MissingOutputFolderIsRefusedBeforeTheOpenWorkbookWarning) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
   markOpen(window.files[0]);
-  window.folderTextValue = out / "missing";
+  window.folderTextValue = out.path("missing");
   start();
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{kFolderMissing});
-  EXPECT_EQ(dialogs.messages[0].title, applicationTitle());
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kFolderMissing});
+  EXPECT_EQ(dialogs.boxes[0].title, applicationTitle());
   EXPECT_EQ(factory.created, 0);
   EXPECT_TRUE(reports.reports.empty());
 }
@@ -121,16 +192,16 @@ TEST_F(Job, BesideTheSourceTheFolderTextIsNotExamined) {
   window.option4 = true;
   window.folderTextValue = "";
   start();
-  EXPECT_EQ(saved, std::vector<std::string>{in / "A_Extracted.xlsx"});
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(saved, std::vector<std::string>{in.path("A_Extracted.xlsx")});
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done."});
 }
 
 TEST_F(Job, DeclinedOpenWorkbookWarningEndsTheJobBeforeAnythingIsMade) {
-  dialogs.yesNoAnswer = Answer::No;
+  dialogs.boxAnswers = {Answer::No};
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{1, 1, "b1"}})};
   markOpen(window.files[1]);
   start();
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{openWarningFor("B.xlsx")});
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{openWarningFor("B.xlsx")});
   EXPECT_EQ(factory.created, 0);
   EXPECT_TRUE(fs::is_empty(out.path()));
 }
@@ -139,9 +210,9 @@ TEST_F(Job, DeclinedOpenWorkbookWarningEndsTheJobBeforeAnythingIsMade) {
 // it open would have it replaced under it.
 TEST_F(Job, AcceptedOpenWorkbookWarningAboutAResultGoesOn) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
-  markOpen(out / "A_Extracted.xlsx");
+  markOpen(out.path("A_Extracted.xlsx"));
   start();
-  EXPECT_EQ(dialogs.messageTexts(),
+  EXPECT_EQ(dialogs.boxTexts(),
             (std::vector<std::string>{openWarningFor("A_Extracted.xlsx"), "Done."}));
   EXPECT_EQ(saved.size(), 1U);
 }
@@ -150,7 +221,7 @@ TEST_F(Job, NoEngineShowsTheReasonAndNothingElse) {
   factory.fails = true;
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
   start();
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{kNoEngine});
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kNoEngine});
   EXPECT_TRUE(saved.empty());
   EXPECT_TRUE(window.progressValues.empty());
 }
@@ -162,21 +233,21 @@ TEST_F(Job, SeparateFilesIntoTheChosenFolder) {
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{2, 2, "b22"}}),
                   input("C.xlsx", {{3, 3, "c333"}})};
   start();
-  EXPECT_EQ(saved, (std::vector<std::string>{out / "A_Extracted.xlsx", out / "B_Extracted.xlsx",
-                                             out / "C_Extracted.xlsx"}));
-  EXPECT_EQ(readWorkbook(out / "A_Extracted.xlsx"),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
-  EXPECT_EQ(readWorkbook(out / "C_Extracted.xlsx"),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{3, 3, "333"}})}}));
+  EXPECT_EQ(saved,
+            (std::vector<std::string>{out.path("A_Extracted.xlsx"), out.path("B_Extracted.xlsx"),
+                                      out.path("C_Extracted.xlsx")}));
+  EXPECT_EQ(readWorkbookTexts(out.path("A_Extracted.xlsx")), dataSheetWithA1("1"));
+  EXPECT_EQ(readWorkbookTexts(out.path("C_Extracted.xlsx")),
+            (std::vector<SheetTexts>{{"Data", textsOf({{3, 3, "333"}})}}));
   EXPECT_EQ(window.progressValues, (std::vector<int>{33, 66, 100, 0}));
   EXPECT_EQ(window.progressTexts.front(), "Processing: A.xlsx");
   EXPECT_EQ(window.progressTexts.back(), "Progress Bar");
   EXPECT_EQ(window.busy, (std::vector<bool>{true, true, true, false}));
-  ASSERT_EQ(dialogs.messages.size(), 1U);
-  EXPECT_EQ(dialogs.messages[0].text, "Done.");
-  EXPECT_EQ(dialogs.messages[0].buttons, Buttons::Ok);
-  EXPECT_EQ(dialogs.messages[0].icon, Icon::None);
-  EXPECT_EQ(dialogs.messages[0].title, applicationTitle());
+  ASSERT_EQ(dialogs.boxes.size(), 1U);
+  EXPECT_EQ(dialogs.boxes[0].text, "Done.");
+  EXPECT_EQ(dialogs.boxes[0].buttons, Buttons::Ok);
+  EXPECT_EQ(dialogs.boxes[0].icon, Icon::None);
+  EXPECT_EQ(dialogs.boxes[0].title, applicationTitle());
   EXPECT_TRUE(reports.reports.empty());
 }
 
@@ -192,20 +263,20 @@ class RepaintTimingWindow : public ScriptedJobWindow {
 // (the window's next events paint it otherwise), or the window's thread would
 // spend more on repainting than the workers on the files.
 TEST(JobCaptions, ManySmallFilesKeepTheirCaptionsInOrderAndRepaintAtMostEvery50ms) {
-  TemporaryFolder in;
-  TemporaryFolder out;
+  TestFolder in;
+  TestFolder out;
   RepaintTimingWindow window;
-  window.folderTextValue = out.path().string();
+  window.folderTextValue = out.path();
   std::vector<std::string> expected;
   for (int file = 0; file < 40; ++file) {
     const std::string name = "F" + std::to_string(100 + file) + ".xlsx";
-    window.files.push_back(in / name);
+    window.files.push_back(in.path(name));
     writeWorkbook(window.files.back(), {{"Data", {{1, 1, "x" + std::to_string(file)}}}});
     expected.push_back("Processing: " + name);
   }
   expected.push_back("Progress Bar");
   ScriptedDialogs dialogs;
-  RecordingReportSink reports;
+  RecordedReports reports;
   sheet::EngineFactory engine;
   ExtractionJob job(JobServices{window, dialogs, reports, engine, {}});
   job.run(JobRequest::fromWindow(window, sheet::EarlierFile::Overwrite));
@@ -222,41 +293,50 @@ TEST(JobCaptions, ManySmallFilesKeepTheirCaptionsInOrderAndRepaintAtMostEvery50m
   }
 }
 
-// A long list must not pile up workbooks: each file's source and result
-// are let go once they are done with, and the results stay complete.
-TEST_F(Job, HoldsNoMoreThanTheCurrentFileAndItsResult) {
-  for (const char* name : {"A.xlsx", "B.xlsx", "C.xlsx", "D.xlsx"}) {
+class FilesAtOnce : public Job, public ::testing::WithParamInterface<int> {};
+
+// A long list must not pile up workbooks: each file is read in an
+// application of its own, which holds no more than the file and its result
+// and goes once they are done with, and no more files are in hand at once
+// than the job works on. The job's own application stays throughout.
+TEST_P(FilesAtOnce, SeparateFilesHoldNoMoreThanTheFilesInHandAndTheirResults) {
+  const int jobs = GetParam();
+  for (const char* name : {"A.xlsx", "B.xlsx", "C.xlsx", "D.xlsx", "E.xlsx"}) {
     window.files.push_back(input(name, {{1, 1, "x9"}}));
   }
-  int mostOpen = 0;
-  window.onEvents = [&] {
-    if (factory.latest != nullptr) mostOpen = std::max(mostOpen, factory.latest->workbookCount());
-  };
-  start();
-  EXPECT_EQ(mostOpen, 2);
-  ASSERT_EQ(saved.size(), 4U);
-  EXPECT_EQ(readWorkbook(out / "D_Extracted.xlsx"),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "9"}})}}));
+  start(sheet::EarlierFile::Overwrite, jobs);
+  const Census& census = factory.census;
+  EXPECT_LE(census.mostApplications, jobs + 1);
+  EXPECT_EQ(census.mostWorkbooksInOne, 2) << "a file and its result";
+  EXPECT_EQ(census.applications, 0);
+  ASSERT_EQ(saved.size(), 5U);
+  EXPECT_EQ(readWorkbookTexts(out.path("E_Extracted.xlsx")), dataSheetWithA1("9"));
   EXPECT_TRUE(reports.reports.empty());
 }
 
-TEST_F(Job, CombinedFileKeepsItsResultWhileSourcesAreLetGo) {
+// The combined result is the only workbook of the job's own application:
+// every source is read in an application of its own and let go with it.
+TEST_P(FilesAtOnce, CombinedFileKeepsItsResultWhileSourcesAreLetGo) {
+  const int jobs = GetParam();
   window.option1 = false;
   window.option2 = true;
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{2, 2, "b2"}}),
-                  input("C.xlsx", {{3, 3, "c3"}})};
-  int mostOpen = 0;
-  window.onEvents = [&] {
-    if (factory.latest != nullptr) mostOpen = std::max(mostOpen, factory.latest->workbookCount());
-  };
-  start();
-  EXPECT_EQ(mostOpen, 2);
-  EXPECT_EQ(readWorkbook(out / "combined.xlsx"),
-            (std::vector<SavedSheet>{{"C_Data", contentsOf({{3, 3, "3"}})},
-                                     {"B_Data", contentsOf({{2, 2, "2"}})},
-                                     {"A_Data", contentsOf({{1, 1, "1"}})}}));
+                  input("C.xlsx", {{3, 3, "c3"}}), input("D.xlsx", {{4, 4, "d4"}})};
+  start(sheet::EarlierFile::Overwrite, jobs);
+  const Census& census = factory.census;
+  EXPECT_LE(census.mostApplications, jobs + 1);
+  EXPECT_EQ(census.mostWorkbooksInOne, 1);
+  EXPECT_EQ(census.applications, 0);
+  EXPECT_EQ(readWorkbookTexts(out.path("combined.xlsx")),
+            (std::vector<SheetTexts>{{"D_Data", textsOf({{4, 4, "4"}})},
+                                     {"C_Data", textsOf({{3, 3, "3"}})},
+                                     {"B_Data", textsOf({{2, 2, "2"}})},
+                                     {"A_Data", textsOf({{1, 1, "1"}})}}));
   EXPECT_TRUE(reports.reports.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, FilesAtOnce, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Jobs" + std::to_string(info.param); });
 
 struct SaveChoice {
   const char* label;
@@ -280,11 +360,11 @@ TEST_P(SavePlace, CombinedFile) {
   window.option4 = GetParam().option4;
   window.files = {input("Jan.xlsx", {{1, 1, "j1"}}), input("Feb.xlsx", {{2, 1, "f2"}})};
   start();
-  const std::string combined = (GetParam().intoChosenFolder ? out : in) / "combined.xlsx";
+  const std::string combined = (GetParam().intoChosenFolder ? out : in).path("combined.xlsx");
   EXPECT_EQ(saved, std::vector<std::string>{combined});
-  EXPECT_EQ(readWorkbook(combined),
-            (std::vector<SavedSheet>{{"Feb_Data", contentsOf({{2, 1, "2"}})},
-                                     {"Jan_Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbookTexts(combined),
+            (std::vector<SheetTexts>{{"Feb_Data", textsOf({{2, 1, "2"}})},
+                                     {"Jan_Data", textsOf({{1, 1, "1"}})}}));
   EXPECT_TRUE(reports.reports.empty());
 }
 
@@ -293,8 +373,8 @@ TEST_P(SavePlace, SeparateFiles) {
   window.option4 = GetParam().option4;
   window.files = {input("Jan.xlsx", {{1, 1, "j1"}})};
   start();
-  EXPECT_EQ(saved, std::vector<std::string>{(GetParam().intoChosenFolder ? out : in) /
-                                            "Jan_Extracted.xlsx"});
+  EXPECT_EQ(saved, std::vector<std::string>{
+                       (GetParam().intoChosenFolder ? out : in).path("Jan_Extracted.xlsx")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, SavePlace,
@@ -323,28 +403,27 @@ class ParameterAnswer : public Job, public ::testing::WithParamInterface<AnswerC
 TEST_P(ParameterAnswer, RunsTheRuleOrEndsTheJobBeforeAnyFile) {
   const AnswerCase& c = GetParam();
   window.rule = c.rule;
-  dialogs.answer = c.answer;
+  dialogs.inputAnswers = {c.answer};
   window.files = {input("A.xlsx", {{1, 1, "ABCDEF"}}), input("B.xlsx", {{1, 1, "ABCDEF"}})};
-  const std::string earlier = out / "B_Extracted.xlsx";
-  std::ofstream(earlier) << "yesterday's result";
+  const std::string earlier = out.path("B_Extracted.xlsx");
+  writeFile(earlier, "yesterday's result");
   start();
   ASSERT_EQ(dialogs.prompts.size(), 1U);
-  EXPECT_EQ(dialogs.promptTitles[0], applicationTitle());
-  EXPECT_EQ(dialogs.promptDefaults[0], "");
+  EXPECT_EQ(dialogs.prompts[0].title, applicationTitle());
+  EXPECT_EQ(dialogs.prompts[0].defaultAnswer, "");
   EXPECT_TRUE(reports.reports.empty());
   if (c.expectedA1.empty()) {
     EXPECT_TRUE(saved.empty());
-    EXPECT_EQ(fileBytes(earlier), "yesterday's result");
+    EXPECT_EQ(readFile(earlier), "yesterday's result");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1);
-    EXPECT_EQ(dialogs.messageTexts(),
+    EXPECT_EQ(dialogs.boxTexts(),
               c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
     EXPECT_TRUE(window.busy.empty());
     return;
   }
   ASSERT_EQ(saved.size(), 2U);
-  EXPECT_EQ(readWorkbook(earlier),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, c.expectedA1}})}}));
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(readWorkbookTexts(earlier), dataSheetWithA1(c.expectedA1));
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done."});
 }
 
 constexpr char kNeedsCount[] = "Enter a whole number from 1 to 32767.";
@@ -377,7 +456,7 @@ TEST_F(Job, PromptTextsFollowTheRule) {
     window.rule = rule;
     dialogs.prompts.clear();
     start();
-    EXPECT_EQ(dialogs.prompts, std::vector<std::string>{prompt}) << rule;
+    EXPECT_EQ(dialogs.promptTexts(), std::vector<std::string>{prompt}) << rule;
   }
   window.rule = 3;
   dialogs.prompts.clear();
@@ -394,38 +473,38 @@ TEST_P(FailingOpen, IsReportedAndItsEarlierResultStays) {
   const bool combined = GetParam();
   window.option1 = !combined;
   window.option2 = combined;
-  const std::string broken = in / "Broken.xlsx";
-  std::ofstream(broken) << "not a workbook";
-  const std::string earlier = out / (combined ? "combined.xlsx" : "Broken_Extracted.xlsx");
-  std::ofstream(earlier) << "earlier result";
+  const std::string broken = in.path("Broken.xlsx");
+  writeFile(broken, "not a workbook");
+  const std::string earlier = out.path(combined ? "combined.xlsx" : "Broken_Extracted.xlsx");
+  writeFile(earlier, "earlier result");
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), broken, input("C.xlsx", {{1, 1, "c3"}})};
   start();
   EXPECT_EQ(reportsAt(192), 1);
-  EXPECT_EQ(fileBytes(earlier), "earlier result");
-  EXPECT_EQ(fileBytes(broken), "not a workbook");
+  EXPECT_EQ(readFile(earlier), "earlier result");
+  EXPECT_EQ(readFile(broken), "not a workbook");
   if (combined) {
     EXPECT_EQ(reportsAt(278, "Broken.xlsx could not be read"), 1);
     EXPECT_EQ(reports.reports.size(), 2U);
     EXPECT_TRUE(saved.empty());
   } else {
     EXPECT_EQ(reports.reports.size(), 1U);
-    EXPECT_EQ(saved,
-              (std::vector<std::string>{out / "A_Extracted.xlsx", out / "C_Extracted.xlsx"}));
+    EXPECT_EQ(saved, (std::vector<std::string>{out.path("A_Extracted.xlsx"),
+                                               out.path("C_Extracted.xlsx")}));
   }
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done."});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FailingOpen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Combined" : "Separate"; });
 
 TEST_F(Job, ReadOnlyOldOutputIsReplaced) {
-  const std::string old = out / "A_Extracted.xlsx";
-  std::ofstream(old) << "old result";
+  const std::string old = out.path("A_Extracted.xlsx");
+  writeFile(old, "old result");
   fs::permissions(old, fs::perms::owner_read | fs::perms::group_read);
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
   start();
   EXPECT_EQ(saved, std::vector<std::string>{old});
-  EXPECT_EQ(readWorkbook(old), (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbookTexts(old), dataSheetWithA1("1"));
 }
 
 // Book.xlsx and Book_Extracted.xlsx listed together beside each other: the
@@ -435,43 +514,40 @@ TEST_F(Job, AResultNeverTakesTheNameOfAListedInput) {
   window.option4 = true;
   const std::string book = input("Book.xlsx", {{1, 1, "b1"}});
   const std::string alsoInput = input("Book_Extracted.xlsx", {{1, 1, "e2"}});
-  const std::string before = fileBytes(alsoInput);
+  const std::string before = readFile(alsoInput);
   window.files = {book, alsoInput};
   start();
-  EXPECT_EQ(fileBytes(alsoInput), before);
+  EXPECT_EQ(readFile(alsoInput), before);
   EXPECT_TRUE(reports.reports.empty());
-  EXPECT_EQ(saved, (std::vector<std::string>{in / "Book_Extracted (2).xlsx",
-                                             in / "Book_Extracted_Extracted.xlsx"}));
-  EXPECT_EQ(readWorkbook(in / "Book_Extracted (2).xlsx"),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(saved, (std::vector<std::string>{in.path("Book_Extracted (2).xlsx"),
+                                             in.path("Book_Extracted_Extracted.xlsx")}));
+  EXPECT_EQ(readWorkbookTexts(in.path("Book_Extracted (2).xlsx")), dataSheetWithA1("1"));
 }
 
 TEST_F(Job, ACombinedResultNeverTakesTheNameOfAListedInput) {
   window.option1 = false;
   window.option2 = true;
-  const std::string listedCombined = out / "combined.xlsx";
+  const std::string listedCombined = out.path("combined.xlsx");
   writeWorkbook(listedCombined, {{"Data", {{1, 1, "k1"}}}});
-  const std::string before = fileBytes(listedCombined);
+  const std::string before = readFile(listedCombined);
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), listedCombined};
   start();
-  EXPECT_EQ(fileBytes(listedCombined), before);
+  EXPECT_EQ(readFile(listedCombined), before);
   EXPECT_TRUE(reports.reports.empty());
-  EXPECT_EQ(saved, std::vector<std::string>{out / "combined (2).xlsx"});
+  EXPECT_EQ(saved, std::vector<std::string>{out.path("combined (2).xlsx")});
 }
 
 // Two files of one name from two folders into one output folder: the second
 // result does not replace the first.
 TEST_F(Job, ResultsOfOneJobNeverReplaceEachOther) {
-  fs::create_directories(in.path() / "jan");
-  fs::create_directories(in.path() / "feb");
+  in.makeFolder("jan");
+  in.makeFolder("feb");
   window.files = {input("jan/Book.xlsx", {{1, 1, "j1"}}), input("feb/Book.xlsx", {{1, 1, "f2"}})};
   start();
-  EXPECT_EQ(saved, (std::vector<std::string>{out / "Book_Extracted.xlsx",
-                                             out / "Book_Extracted (2).xlsx"}));
-  EXPECT_EQ(readWorkbook(out / "Book_Extracted.xlsx"),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
-  EXPECT_EQ(readWorkbook(out / "Book_Extracted (2).xlsx"),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "2"}})}}));
+  EXPECT_EQ(saved, (std::vector<std::string>{out.path("Book_Extracted.xlsx"),
+                                             out.path("Book_Extracted (2).xlsx")}));
+  EXPECT_EQ(readWorkbookTexts(out.path("Book_Extracted.xlsx")), dataSheetWithA1("1"));
+  EXPECT_EQ(readWorkbookTexts(out.path("Book_Extracted (2).xlsx")), dataSheetWithA1("2"));
 }
 
 class ListedTwice : public Job, public ::testing::WithParamInterface<bool> {};
@@ -482,15 +558,15 @@ TEST_P(ListedTwice, IsReadOnce) {
   window.option1 = !combined;
   window.option2 = combined;
   const std::string book = input("Book.xlsx", {{1, 1, "b1"}});
-  fs::create_symlink(book, in / "Link.xlsx");
-  window.files = {book, in / "Link.xlsx"};
+  fs::create_symlink(book, in.path("Link.xlsx"));
+  window.files = {book, in.path("Link.xlsx")};
   start();
   EXPECT_TRUE(reports.reports.empty());
   if (combined) {
-    EXPECT_EQ(readWorkbook(out / "combined.xlsx"),
-              (std::vector<SavedSheet>{{"Book_Data", contentsOf({{1, 1, "1"}})}}));
+    EXPECT_EQ(readWorkbookTexts(out.path("combined.xlsx")),
+              (std::vector<SheetTexts>{{"Book_Data", textsOf({{1, 1, "1"}})}}));
   } else {
-    EXPECT_EQ(saved, std::vector<std::string>{out / "Book_Extracted.xlsx"});
+    EXPECT_EQ(saved, std::vector<std::string>{out.path("Book_Extracted.xlsx")});
   }
 }
 
@@ -502,15 +578,14 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ListedTwice, ::testing::Bool(),
 TEST_F(Job, AResultOfAFileWithoutExtensionTakesItsFormatsExtension) {
   window.option3 = false;
   window.option4 = true;
-  fs::create_directories(in.path() / "v1.2");
-  const std::string noExtension = in / "v1.2/noext";
-  writeWorkbook(in / "v1.2/noext.xlsx", {{"Data", {{1, 1, "n1"}}}});
-  fs::rename(in / "v1.2/noext.xlsx", noExtension);
+  in.makeFolder("v1.2");
+  const std::string noExtension = in.path("v1.2/noext");
+  writeWorkbook(in.path("v1.2/noext.xlsx"), {{"Data", {{1, 1, "n1"}}}});
+  fs::rename(in.path("v1.2/noext.xlsx"), noExtension);
   window.files = {noExtension};
   start();
-  EXPECT_EQ(saved, std::vector<std::string>{in / "v1.2/noext_Extracted.xlsx"});
-  EXPECT_EQ(readWorkbook(in / "v1.2/noext_Extracted.xlsx"),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(saved, std::vector<std::string>{in.path("v1.2/noext_Extracted.xlsx")});
+  EXPECT_EQ(readWorkbookTexts(in.path("v1.2/noext_Extracted.xlsx")), dataSheetWithA1("1"));
 }
 
 // A CSV file holds one sheet: a combined result of more sheets named after a
@@ -518,55 +593,62 @@ TEST_F(Job, AResultOfAFileWithoutExtensionTakesItsFormatsExtension) {
 TEST_F(Job, CombinedResultOfACsvFirstFileKeepsEverySheet) {
   window.option1 = false;
   window.option2 = true;
-  const std::string csv = in / "first.csv";
-  std::ofstream(csv) << "a1,b2\n";
+  const std::string csv = in.path("first.csv");
+  writeFile(csv, "a1,b2\n");
   window.files = {csv, input("B.xlsx", {{1, 1, "c3"}})};
-  const std::string earlierCsv = out / "combined.csv";
-  std::ofstream(earlierCsv) << "earlier";
+  const std::string earlierCsv = out.path("combined.csv");
+  writeFile(earlierCsv, "earlier");
   start();
   EXPECT_TRUE(reports.reports.empty());
-  EXPECT_EQ(saved, std::vector<std::string>{out / "combined.xlsx"});
-  EXPECT_EQ(readWorkbook(out / "combined.xlsx"),
-            (std::vector<SavedSheet>{{"B_Data", contentsOf({{1, 1, "3"}})},
-                                     {"first_first", contentsOf({{1, 1, "1"}, {1, 2, "2"}})}}));
-  EXPECT_EQ(fileBytes(earlierCsv), "earlier");
-  EXPECT_EQ(dialogs.messageTexts(),
+  EXPECT_EQ(saved, std::vector<std::string>{out.path("combined.xlsx")});
+  EXPECT_EQ(readWorkbookTexts(out.path("combined.xlsx")),
+            (std::vector<SheetTexts>{{"B_Data", textsOf({{1, 1, "3"}})},
+                                     {"first_first", textsOf({{1, 1, "1"}, {1, 2, "2"}})}}));
+  EXPECT_EQ(readFile(earlierCsv), "earlier");
+  EXPECT_EQ(dialogs.boxTexts(),
             std::vector<std::string>{"Done.\r\rThe combined result has 2 sheets and a CSV file "
                                      "holds one, so it was saved as combined.xlsx."});
 }
 
-// A save that fails costs that file's result only; the report names the
-// folder that took no file, and the job goes on with the next file.
-TEST_F(Job, AFailedSaveIsReportedNamingTheFolder) {
-  const fs::path gone = out.path() / "gone";
-  fs::create_directories(gone);
-  window.folderTextValue = gone.string();
+class FailingSave : public Job, public ::testing::WithParamInterface<int> {};
+
+// A save that fails costs that file's result only: a folder stands where the
+// result would go, so the written result cannot take its name. The report
+// names the result, and the job goes on with the next file.
+TEST_P(FailingSave, IsReportedNamingTheResultAndTheJobGoesOn) {
+  out.makeFolder("A_Extracted.xlsx");
   window.files = {input("A.xlsx", {{1, 1, "a1"}}), input("B.xlsx", {{1, 1, "b2"}})};
-  // The output folder goes away once the job has started.
-  window.onEvents = [&] { fs::remove_all(gone); };
-  start();
-  EXPECT_EQ(reportsAt(264, "the folder '" + gone.string() + "' takes no new file"), 2);
-  EXPECT_TRUE(saved.empty());
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+  start(sheet::EarlierFile::Overwrite, GetParam());
+  EXPECT_EQ(reportsAt(264, "A_Extracted.xlsx"), 1);
+  EXPECT_EQ(reports.reports.size(), 1U);
+  EXPECT_EQ(saved, std::vector<std::string>{out.path("B_Extracted.xlsx")});
+  EXPECT_EQ(readWorkbookTexts(out.path("B_Extracted.xlsx")), dataSheetWithA1("2"));
+  EXPECT_EQ(entriesOf(out.path()),
+            (std::vector<std::string>{"A_Extracted.xlsx", "B_Extracted.xlsx"}))
+      << "no temporary file is left";
+  EXPECT_EQ(entriesOf(out.path("A_Extracted.xlsx")), std::vector<std::string>{});
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done."});
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, FailingSave, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Jobs" + std::to_string(info.param); });
 
 // Where the desktop has a trash, an earlier result that a job replaces goes
 // there, so a mistaken run can be undone.
 TEST_F(Job, AReplacedResultCanGoToTheTrash) {
   // A home of its own on the results' disk, so that its trash is the one used.
-  const fs::path home = out.path().parent_path() / (out.path().filename().string() + "-home");
+  const fs::path home = out.path() + "-home";
   fs::create_directories(home / ".local/share");
-  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-  const std::string earlier = out / "A_Extracted.xlsx";
-  std::ofstream(earlier) << "earlier result";
+  const std::string earlier = out.path("A_Extracted.xlsx");
+  writeFile(earlier, "earlier result");
   window.files = {input("A.xlsx", {{1, 1, "a1"}})};
-  start(sheet::EarlierFile::MoveToTrash);
-  setenv("HOME", oldHome.c_str(), 1);
-  unsetenv("XDG_DATA_HOME");
+  {
+    const ScopedVariable homeFolder("HOME", home.string());
+    const ScopedVariable dataFolder("XDG_DATA_HOME", (home / ".local/share").string());
+    start(sheet::EarlierFile::MoveToTrash);
+  }
 
-  EXPECT_EQ(readWorkbook(earlier), (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "1"}})}}));
+  EXPECT_EQ(readWorkbookTexts(earlier), dataSheetWithA1("1"));
   std::vector<fs::path> trashed;
   for (const auto& entry : fs::recursive_directory_iterator(home)) {
     if (entry.path().filename().string().starts_with("A_Extracted.xlsx") &&
@@ -575,7 +657,7 @@ TEST_F(Job, AReplacedResultCanGoToTheTrash) {
     }
   }
   ASSERT_EQ(trashed.size(), 1U);
-  EXPECT_EQ(fileBytes(trashed[0]), "earlier result");
+  EXPECT_EQ(readFile(trashed[0]), "earlier result");
   fs::remove_all(home);
 }
 
@@ -593,14 +675,14 @@ TEST_F(Job, WhileRunningASecondClickIsIgnoredAndChangesWaitForTheNextJob) {
     window.option1 = false;
     window.option2 = true;
     window.rule = 0;
-    window.files.push_back(in / "Late.xlsx");
+    window.files.push_back(in.path("Late.xlsx"));
   };
   job.run(JobRequest::fromWindow(window, sheet::EarlierFile::Overwrite));
   EXPECT_GT(clicksDuringJob, 0);
-  EXPECT_EQ(saved, (std::vector<std::string>{out / "A_Extracted.xlsx", out / "B_Extracted.xlsx"}));
-  EXPECT_EQ(readWorkbook(out / "B_Extracted.xlsx"),
-            (std::vector<SavedSheet>{{"Data", contentsOf({{1, 1, "2"}})}}));
-  EXPECT_EQ(dialogs.messageTexts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(saved,
+            (std::vector<std::string>{out.path("A_Extracted.xlsx"), out.path("B_Extracted.xlsx")}));
+  EXPECT_EQ(readWorkbookTexts(out.path("B_Extracted.xlsx")), dataSheetWithA1("2"));
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done."});
 }
 
 }  // namespace

@@ -6,21 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "JobFakes.h"
-#include "JobTestSupport.h"
+#include "support/RecordedReports.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
 
 namespace gt {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::RecordingReportSink;
-using testing::ScriptedDialogs;
-using testing::TemporaryFolder;
+using test::RecordedReports;
+using test::ScriptedDialogs;
+using test::TestFolder;
 
 class ScriptedOptionsView : public OptionsView {
  public:
@@ -47,17 +45,14 @@ class Options : public ::testing::Test {
  protected:
   // A settings file that cannot be written: its folder is a file.
   std::string refusingStorePath() {
-    const fs::path notAFolder = folder.path() / "not-a-folder";
-    std::ofstream(notAFolder) << "x";
-    return (notAFolder / "settings.ini").string();
+    folder.writeFile("not-a-folder");
+    return folder.path("not-a-folder/settings.ini");
   }
 
-  std::vector<std::string> reportsOf() const { return reports.reports; }
-
-  TemporaryFolder folder;
+  TestFolder folder;
   ScriptedOptionsView view;
   ScriptedDialogs dialogs;
-  RecordingReportSink reports;
+  RecordedReports reports;
 };
 
 // A store that refuses writes is reported once at start-up, on the
@@ -97,7 +92,7 @@ TEST_F(Options, ARefusedWriteWhileTypingIsReportedOnceUntilTheNextJob) {
 
 // Each choice is stored as it is made; the folder box follows the save place.
 TEST_F(Options, EveryChoiceIsStoredAsItIsMade) {
-  SettingsStore store((folder.path() / "settings.ini").string());
+  SettingsStore store(folder.path("settings.ini"));
   StoredChoices stored(store);
   JobOptions options(view, stored, dialogs, reports);
   view.rule = 7;

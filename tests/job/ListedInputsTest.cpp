@@ -6,23 +6,24 @@
 #include <filesystem>
 #include <fstream>
 
-#include "JobTestSupport.h"
+#include "support/TestFolder.h"
 
 namespace gt {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TemporaryFolder;
+using test::TestFolder;
 
 TEST(ListedInputs, FindsAListedFileUnderAnyOfItsNames) {
-  TemporaryFolder folder;
-  const fs::path book = folder.path() / "Book.xlsx";
-  const fs::path missing = folder.path() / "Missing.xlsx";
+  TestFolder folder;
+  const fs::path root = folder.path();
+  const fs::path book = root / "Book.xlsx";
+  const fs::path missing = root / "Missing.xlsx";
   std::ofstream(book) << "x";
-  fs::create_directory(folder.path() / "sub");
-  fs::create_symlink(book, folder.path() / "link.xlsx");
-  ASSERT_EQ(::link(book.c_str(), (folder.path() / "hard.xlsx").c_str()), 0);
-  std::ofstream(folder.path() / "Other.xlsx") << "y";
+  fs::create_directory(root / "sub");
+  fs::create_symlink(book, root / "link.xlsx");
+  ASSERT_EQ(::link(book.c_str(), (root / "hard.xlsx").c_str()), 0);
+  std::ofstream(root / "Other.xlsx") << "y";
 
   const ListedInputs inputs({"", book.string(), missing.string()});
   const struct {
@@ -30,12 +31,12 @@ TEST(ListedInputs, FindsAListedFileUnderAnyOfItsNames) {
     const fs::path* listed;
   } cases[] = {
       {book, &book},
-      {folder.path() / "sub" / ".." / "Book.xlsx", &book},
-      {folder.path() / "link.xlsx", &book},
-      {folder.path() / "hard.xlsx", &book},
-      {folder.path() / "sub" / ".." / "Missing.xlsx", &missing},
-      {folder.path() / "Other.xlsx", nullptr},
-      {folder.path() / "book.xlsx", nullptr},
+      {root / "sub" / ".." / "Book.xlsx", &book},
+      {root / "link.xlsx", &book},
+      {root / "hard.xlsx", &book},
+      {root / "sub" / ".." / "Missing.xlsx", &missing},
+      {root / "Other.xlsx", nullptr},
+      {root / "book.xlsx", nullptr},
   };
   for (const auto& c : cases) {
     const std::string* found = inputs.find(c.path.string());

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <string>
 
-#include "JobTestSupport.h"
+#include "support/TestFolder.h"
 
 namespace gt {
 namespace {
 
-using testing::TemporaryFolder;
+using test::TestFolder;
 
 TEST(OutputNames, SeparateFilesTakeTheBaseNameAndExtension) {
   const struct {
@@ -62,21 +62,21 @@ TEST(OutputNames, CombinedFileAndAnotherExtension) {
 // A job never writes over a listed file or over a result it took itself;
 // anything else of the same name is replaced.
 TEST(ResultPaths, NumbersAPathThatIsAnInputOrAlreadyTaken) {
-  TemporaryFolder folder;
-  const std::string input = folder / "Book_Extracted.xlsx";
+  TestFolder folder;
+  const std::string input = folder.path("Book_Extracted.xlsx");
   std::ofstream(input) << "input";
-  const std::string earlier = folder / "Other_Extracted.xlsx";
+  const std::string earlier = folder.path("Other_Extracted.xlsx");
   std::ofstream(earlier) << "earlier result";
-  const ListedInputs inputs({folder / "Book.xlsx", input});
+  const ListedInputs inputs({folder.path("Book.xlsx"), input});
   ResultPaths paths(inputs);
 
-  EXPECT_EQ(paths.take(input), folder / "Book_Extracted (2).xlsx");
-  EXPECT_EQ(paths.take(input), folder / "Book_Extracted (3).xlsx");
+  EXPECT_EQ(paths.take(input), folder.path("Book_Extracted (2).xlsx"));
+  EXPECT_EQ(paths.take(input), folder.path("Book_Extracted (3).xlsx"));
   EXPECT_EQ(paths.take(earlier), earlier);
-  EXPECT_EQ(paths.take(earlier), folder / "Other_Extracted (2).xlsx");
+  EXPECT_EQ(paths.take(earlier), folder.path("Other_Extracted (2).xlsx"));
   // The same place under another spelling is the same path.
-  const std::string spelledOtherwise = folder.path().string() + "/./Other_Extracted.xlsx";
-  EXPECT_EQ(paths.take(spelledOtherwise), folder.path().string() + "/./Other_Extracted (3).xlsx");
+  const std::string spelledOtherwise = folder.path() + "/./Other_Extracted.xlsx";
+  EXPECT_EQ(paths.take(spelledOtherwise), folder.path() + "/./Other_Extracted (3).xlsx");
 }
 
 }  // namespace

@@ -2,31 +2,25 @@
 // description that names the file and the reason, and nothing is added.
 
 #include <gtest/gtest.h>
-#include <zip.h>
-
 #include <sys/stat.h>
-#include <cstring>
+
 #include <functional>
 
-#include "EngineTestSupport.h"
-#include "biff/BiffBuilder.h"
+#include "BadInput.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/CompoundFiles.h"
+#include "support/TestFolder.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
+using test::BombHeaders;
 using test::ooxmlPackage;
-using test::ScratchFolder;
+using test::TestFolder;
 using test::writeFile;
 using test::writeZip;
-
-struct BadCase {
-  std::string title;
-  std::string fileName;
-  std::function<void(const std::string& path)> make;
-  std::string reason;  // a part of the description
-};
 
 std::function<void(const std::string&)> packageWith(const std::string& part,
                                                     const std::string& content) {
@@ -51,78 +45,14 @@ void writeTruncatedZip(const std::string& path) {
   writeFile(path, whole.substr(0, whole.size() / 2));
 }
 
-void writeEncryptedOoxml(const std::string& path) {
-  test::biff::writeCompoundFile(path, {{"EncryptionInfo", std::string(200, '\x04')},
-                                       {"EncryptedPackage", std::string(4096, '\x5A')}});
-}
-
-// The package with one more part, of zeros, that unpacks far beyond the cap:
-// 300 MB from about 300 KB.
-void writeZipBomb(const std::string& path, const test::ZipParts& package,
-                  const std::string& bombPart) {
-  struct Zeros {
-    zip_uint64_t left = 300ull * 1024 * 1024;
-  };
-  static Zeros zeros;
-  zeros = Zeros{};
-  zip_source_callback callback = [](void* state, void* data, zip_uint64_t length,
-                                    zip_source_cmd_t command) -> zip_int64_t {
-    auto& z = *static_cast<Zeros*>(state);
-    switch (command) {
-      case ZIP_SOURCE_OPEN:
-      case ZIP_SOURCE_CLOSE:
-      case ZIP_SOURCE_FREE:
-        return 0;
-      case ZIP_SOURCE_READ: {
-        const zip_uint64_t n = std::min(length, z.left);
-        std::memset(data, 0, n);
-        z.left -= n;
-        return static_cast<zip_int64_t>(n);
-      }
-      case ZIP_SOURCE_STAT: {
-        auto* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
-        return sizeof(zip_stat_t);
-      }
-      case ZIP_SOURCE_ERROR:
-        return 2 * sizeof(int);
-      case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                              -1);
-      default:
-        return -1;
-    }
-  };
-  writeZip(path, package);
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), 0, &error);
-  zip_source_t* source = zip_source_function(archive, callback, &zeros);
-  zip_file_add(archive, bombPart.c_str(), source, 0);
-  zip_close(archive);
-}
-
-void writeOoxmlZipBomb(const std::string& path) {
-  test::ZipParts parts = ooxmlPackage("");
-  parts.erase("xl/worksheets/sheet1.xml");
-  writeZipBomb(path, parts, "xl/worksheets/sheet1.xml");
-}
-
-void writeOdsZipBomb(const std::string& path) {
-  writeZipBomb(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}},
-               "content.xml");
-}
-
 const std::string kLaughs =
     R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;">]>)"
     R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&lol2;</t></is></c></row></sheetData></worksheet>)";
 
-class BadInput : public testing::TestWithParam<BadCase> {};
-
 TEST_P(BadInput, FailsNamingTheFileAndTheReason) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   const BadCase& c = GetParam();
-  const std::string path = scratch.file(c.fileName);
+  const std::string path = scratch.path(c.fileName);
   c.make(path);
   const std::string before = test::readFile(path);
   Application app;
@@ -131,7 +61,7 @@ TEST_P(BadInput, FailsNamingTheFileAndTheReason) {
     FAIL() << c.title << ": opened";
   } catch (const Failure& failure) {
     const std::string description = failure.what();
-    EXPECT_NE(description.find("'" + c.fileName + "'"), std::string::npos) << description;
+    EXPECT_EQ(description.rfind("Cannot open '" + c.fileName + "': ", 0), 0U) << description;
     EXPECT_NE(description.find(c.reason), std::string::npos) << c.title << ": " << description;
   }
   EXPECT_EQ(app.workbookCount(), 0);
@@ -180,12 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "declares a document type"},
         BadCase{"entity declarations", "laughs.xlsx",
                 packageWith("xl/worksheets/sheet1.xml", kLaughs), "document type"},
-        BadCase{"encrypted OOXML", "secret.xlsx", writeEncryptedOoxml, "encrypted"},
-        BadCase{"zip bomb", "bomb.xlsx", writeOoxmlZipBomb, "unpacks to more than"},
-        BadCase{"ODS zip bomb", "bomb.ods", writeOdsZipBomb, "unpacks to more than"}),
-    [](const testing::TestParamInfo<BadCase>& info) {
-      return "case" + std::to_string(info.index);
-    });
+        BadCase{"encrypted OOXML", "secret.xlsx", test::writeEncryptedOoxml, "encrypted"},
+        BadCase{"zip bomb", "bomb.xlsx",
+                [](const std::string& p) { test::writeZipBomb(p, BombHeaders::TellTheSize); },
+                "unpacks to more than"},
+        BadCase{"ODS zip bomb", "bomb.ods",
+                [](const std::string& p) {
+                  test::writeZipBomb(p, BombHeaders::TellTheSize, test::BombPackage::Ods);
+                },
+                "unpacks to more than"}),
+    badCaseName);
 
 }  // namespace
 }  // namespace gt::sheet

@@ -17,42 +17,19 @@
 #include <thread>
 #include <vector>
 
-#include "OdsConvertTestSupport.h"
 #include "core/Failure.h"
-#include "core/TempDir.h"
+#include "support/ScopedVariable.h"
+#include "support/TestFolder.h"
+#include "support/TestNames.h"
 
 namespace gt::sheet {
 namespace {
 namespace fs = std::filesystem;
 
-using testing::readTextFile;
-using testing::writeTextFile;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::readFile;
+using test::ScopedVariable;
+using test::TestFolder;
+using test::writeFile;
 
 // A fake LibreOffice: a shell script that takes the same arguments. Its
 // argument vector is written, one per line, to arguments.txt.
@@ -78,11 +55,11 @@ echo "convert $input -> $out/$stem.$to using filter : fake"
 class ConverterTest : public ::testing::Test {
  protected:
   ConverterTest()
-      : temporaryFiles_(folder(base_.file("tmp"))),
+      : temporaryFiles_(folder(base_.path("tmp"))),
         tmpdir_("TMPDIR", temporaryFiles_),
         fakeDir_("FAKE_DIR", base_.path()),
-        program_("GLYPHTRAWL_SOFFICE", base_.file("soffice")) {
-    fs::create_directory(base_.file("documents"));
+        program_("GLYPHTRAWL_SOFFICE", base_.path("soffice")) {
+    fs::create_directory(base_.path("documents"));
   }
 
   static std::string folder(const std::string& path) {
@@ -91,21 +68,21 @@ class ConverterTest : public ::testing::Test {
   }
 
   void writeFake(const std::string& body) {
-    const std::string path = base_.file("soffice");
-    writeTextFile(path, "#!/bin/sh\n" + body);
+    const std::string path = base_.path("soffice");
+    writeFile(path, "#!/bin/sh\n" + body);
     chmod(path.c_str(), 0755);
   }
 
   std::string document(const std::string& name, const std::string& content) {
-    const std::string path = base_.file("documents/" + name);
-    writeTextFile(path, content);
+    const std::string path = base_.path("documents/" + name);
+    writeFile(path, content);
     return path;
   }
 
   std::string convertFailure(const std::string& source,
                              std::chrono::seconds limit = std::chrono::seconds(30)) {
     try {
-      convertWithLibreOffice(source, "xlsx", base_.file("documents"), limit);
+      convertWithLibreOffice(source, "xlsx", base_.path("documents"), limit);
     } catch (const Failure& failure) {
       return failure.what();
     }
@@ -114,7 +91,7 @@ class ConverterTest : public ::testing::Test {
   }
 
   std::vector<std::string> recordedArguments() {
-    std::istringstream lines(readTextFile(base_.file("arguments.txt")));
+    std::istringstream lines(readFile(base_.path("arguments.txt")));
     std::vector<std::string> arguments;
     for (std::string line; std::getline(lines, line);) arguments.push_back(line);
     return arguments;
@@ -128,7 +105,7 @@ class ConverterTest : public ::testing::Test {
     return names;
   }
 
-  TempDir base_{"converter-test"};
+  TestFolder base_;
   std::string temporaryFiles_;
   ScopedVariable tmpdir_;
   ScopedVariable fakeDir_;
@@ -143,7 +120,7 @@ TEST_F(ConverterTest, MissingLibreOfficeFailsNamingTheFile) {
             "Cannot open 'Old book.xls': LibreOffice is needed to read this format and is not "
             "installed");
   try {
-    convertForSaving(source, "xls", base_.file("documents/result.xls"),
+    convertForSaving(source, "xls", base_.path("documents/result.xls"),
                      "Cannot save 'result.xls': ");
     ADD_FAILURE() << "the save did not fail";
   } catch (const Failure& failure) {
@@ -151,20 +128,20 @@ TEST_F(ConverterTest, MissingLibreOfficeFailsNamingTheFile) {
                  "Cannot save 'result.xls': LibreOffice is needed to write this format and is "
                  "not installed");
   }
-  EXPECT_FALSE(fs::exists(base_.file("documents/result.xls")));
+  EXPECT_FALSE(fs::exists(base_.path("documents/result.xls")));
 }
 
 TEST_F(ConverterTest, ProgramIsFoundOnPathSofficeFirst) {
   const ScopedVariable unset("GLYPHTRAWL_SOFFICE", std::nullopt);
-  const std::string bin = base_.file("bin");
-  const std::string other = base_.file("other");
+  const std::string bin = base_.path("bin");
+  const std::string other = base_.path("other");
   fs::create_directories(bin);
   fs::create_directories(other);
   const ScopedVariable path("PATH", ":" + bin + ":" + other);
   EXPECT_EQ(findLibreOffice(), "");
 
-  writeTextFile(other + "/soffice", "not executable");
-  writeTextFile(bin + "/libreoffice", "#!/bin/sh\n");
+  writeFile(other + "/soffice", "not executable");
+  writeFile(bin + "/libreoffice", "#!/bin/sh\n");
   chmod((bin + "/libreoffice").c_str(), 0755);
   EXPECT_EQ(findLibreOffice(), bin + "/libreoffice");
 
@@ -178,11 +155,11 @@ TEST_F(ConverterTest, RunsLibreOfficeOnAPrivateCopyWithAPrivateProfile) {
   const std::string source = document(oddName, "original bytes");
 
   const std::string produced =
-      convertWithLibreOffice(source, "xlsx", base_.file("documents"), std::chrono::seconds(30));
+      convertWithLibreOffice(source, "xlsx", base_.path("documents"), std::chrono::seconds(30));
 
-  EXPECT_EQ(produced, base_.file("documents/-x 'odd' $(name);.xlsx"));
-  EXPECT_EQ(readTextFile(produced), "original bytesconverted to xlsx");
-  EXPECT_EQ(readTextFile(source), "original bytes");
+  EXPECT_EQ(produced, base_.path("documents/-x 'odd' $(name);.xlsx"));
+  EXPECT_EQ(readFile(produced), "original bytesconverted to xlsx");
+  EXPECT_EQ(readFile(source), "original bytes");
 
   const std::vector<std::string> arguments = recordedArguments();
   ASSERT_EQ(arguments.size(), 9u);
@@ -202,7 +179,7 @@ TEST_F(ConverterTest, RunsLibreOfficeOnAPrivateCopyWithAPrivateProfile) {
 }
 
 TEST_F(ConverterTest, OverrunningLibreOfficeIsKilledWithEverythingItStarted) {
-  const std::string pids = base_.file("pids.txt");
+  const std::string pids = base_.path("pids.txt");
   writeFake("echo $$ > '" + pids + "'\nsleep 300 &\necho $! >> '" + pids + "'\nwait\n");
   const std::string source = document("book.xls", "bytes");
 
@@ -211,7 +188,7 @@ TEST_F(ConverterTest, OverrunningLibreOfficeIsKilledWithEverythingItStarted) {
             "Cannot open 'book.xls': LibreOffice did not finish converting it within 1 second");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 
-  std::istringstream lines(readTextFile(pids));
+  std::istringstream lines(readFile(pids));
   std::vector<pid_t> started;
   for (pid_t pid = 0; lines >> pid;) started.push_back(pid);
   ASSERT_EQ(started.size(), 2u);
@@ -219,7 +196,7 @@ TEST_F(ConverterTest, OverrunningLibreOfficeIsKilledWithEverythingItStarted) {
   for (pid_t pid : started) {
     bool gone = false;
     for (int attempt = 0; attempt < 100 && !gone; ++attempt) {
-      const std::string stat = readTextFile("/proc/" + std::to_string(pid) + "/stat");
+      const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
       gone = stat.empty() || stat.find(") Z ") != std::string::npos;
       if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -245,7 +222,7 @@ TEST_P(ConverterFailureTest, FailsNamingTheFileAndWhatLibreOfficeSaid) {
   writeFake(GetParam().script);
   EXPECT_EQ(convertFailure(document("book.xls", "bytes")), GetParam().expected);
   EXPECT_TRUE(leftInTemporaryFolder().empty());
-  EXPECT_FALSE(fs::exists(base_.file("documents/book.xlsx")));
+  EXPECT_FALSE(fs::exists(base_.path("documents/book.xlsx")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,35 +242,29 @@ INSTANTIATE_TEST_SUITE_P(
                         "3); it said: something broke"},
         FailingFakeCase{"killed by a signal", "kill -TERM $$\n",
                         "Cannot open 'book.xls': LibreOffice ended abnormally (signal 15)"}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 TEST_F(ConverterTest, ConversionNeverReplacesItsOwnSource) {
   writeFake(std::string(kRecordArguments) + kConvertByCopy);
   const std::string source = document("book.ods", "the user's workbook");
   try {
-    convertWithLibreOffice(source, "ODS", base_.file("documents"), std::chrono::seconds(30));
+    convertWithLibreOffice(source, "ODS", base_.path("documents"), std::chrono::seconds(30));
     ADD_FAILURE() << "the conversion did not fail";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(),
                  "Cannot open 'book.ods': the converted file would take the place of the file "
                  "itself");
   }
-  EXPECT_EQ(readTextFile(source), "the user's workbook");
-  EXPECT_FALSE(fs::exists(base_.file("arguments.txt")));
+  EXPECT_EQ(readFile(source), "the user's workbook");
+  EXPECT_FALSE(fs::exists(base_.path("arguments.txt")));
 }
 
 TEST_F(ConverterTest, UnreadableSourceFailsBeforeLibreOfficeRuns) {
   writeFake(kRecordArguments);
-  EXPECT_EQ(convertFailure(base_.file("documents/absent.xls"))
+  EXPECT_EQ(convertFailure(base_.path("documents/absent.xls"))
                 .rfind("Cannot open 'absent.xls': the file cannot be read (", 0),
             0u);
-  EXPECT_FALSE(fs::exists(base_.file("arguments.txt")));
+  EXPECT_FALSE(fs::exists(base_.path("arguments.txt")));
 }
 
 // The converted file lands in the file the caller gave (a temporary file
@@ -305,13 +276,13 @@ TEST_F(ConverterTest, SavingWritesTheConvertedFileIntoTheGivenFile) {
 
   convertForSaving(xlsx, "xlt", target, "Cannot save 'Template.XLT': ", std::chrono::seconds(30));
 
-  EXPECT_EQ(readTextFile(target), "new workbook converted to xls");
+  EXPECT_EQ(readFile(target), "new workbook converted to xls");
   const std::vector<std::string> arguments = recordedArguments();
   ASSERT_EQ(arguments.size(), 9u);
   EXPECT_EQ(arguments[5], "xls:MS Excel 97");
   EXPECT_EQ(fs::path(arguments[8]).filename(), "source.xlsx");
   std::vector<std::string> documents;
-  for (const auto& entry : fs::directory_iterator(base_.file("documents"))) {
+  for (const auto& entry : fs::directory_iterator(base_.path("documents"))) {
     documents.push_back(entry.path().filename().string());
   }
   std::sort(documents.begin(), documents.end());
@@ -330,9 +301,9 @@ TEST_F(ConverterTest, FailedSaveLeavesTheGivenFileAndNoTemporaryFile) {
     EXPECT_STREQ(failure.what(),
                  "Cannot save 'result.ods': LibreOffice failed to convert it (exit status 1)");
   }
-  EXPECT_EQ(readTextFile(target), "old contents");
+  EXPECT_EQ(readFile(target), "old contents");
   EXPECT_EQ(
-      std::distance(fs::directory_iterator(base_.file("documents")), fs::directory_iterator()), 2);
+      std::distance(fs::directory_iterator(base_.path("documents")), fs::directory_iterator()), 2);
 }
 
 TEST(ConverterSaveFormatsTest, OnlyFormatsLibreOfficeWritesAreOffered) {

@@ -1,14 +1,16 @@
-// Reading CSV files: delimiters, quoting, line ends, encodings, sheet name.
+// What only CSV files hold: delimiters, quoting, line ends, encodings, the
+// sheet named after the file. What every format shows is in WorkbookReadingTest.
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/TestFolder.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
-using test::ScratchFolder;
+using test::TestFolder;
 using test::writeFile;
 
 struct CsvCase {
@@ -22,9 +24,9 @@ struct CsvCase {
 class CsvReading : public testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvReading, ReadsEveryFieldAsTheTextWritten) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   const CsvCase& c = GetParam();
-  const std::string path = scratch.file("data.csv");
+  const std::string path = scratch.path("data.csv");
   writeFile(path, c.content);
   Application app;
   Sheet& sheet = app.open(path).sheet(1);
@@ -37,7 +39,6 @@ TEST_P(CsvReading, ReadsEveryFieldAsTheTextWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CsvReading,
     testing::Values(
-        CsvCase{"comma", "a,b,c\n1,2,3\n", {"a", "b", "c"}, {"1", "2", "3"}},
         CsvCase{"numbers stay as written",
                 "0049,1.50,1E5\r\n-0,3-4,",
                 {"0049", "1.50", "1E5"},
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CsvFile, GivesOneWorksheetNamedAfterTheFile) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   struct {
     std::string fileName;
     std::string sheetName;
@@ -84,7 +85,7 @@ TEST(CsvFile, GivesOneWorksheetNamedAfterTheFile) {
   };
   Application app;
   for (const auto& c : cases) {
-    const std::string path = scratch.file(c.fileName);
+    const std::string path = scratch.path(c.fileName);
     writeFile(path, "x\n");
     Workbook& book = app.open(path);
     ASSERT_EQ(book.sheetCount(), 1);
@@ -94,20 +95,20 @@ TEST(CsvFile, GivesOneWorksheetNamedAfterTheFile) {
 }
 
 TEST(CsvFile, EmptyFileGivesOneEmptySheet) {
-  ScratchFolder scratch;
-  writeFile(scratch.file("empty.csv"), "");
+  TestFolder scratch;
+  writeFile(scratch.path("empty.csv"), "");
   Application app;
-  Workbook& book = app.open(scratch.file("empty.csv"));
+  Workbook& book = app.open(scratch.path("empty.csv"));
   EXPECT_EQ(book.sheetCount(), 1);
   EXPECT_EQ(book.sheet(1).lastRow(), 1);
   EXPECT_EQ(book.sheet(1).text(1, 1), "");
 }
 
 TEST(CsvFile, TheUsedRangeCoversTheWrittenFields) {
-  ScratchFolder scratch;
-  writeFile(scratch.file("r.csv"), "a\n\n,,,d\n,,\n");
+  TestFolder scratch;
+  writeFile(scratch.path("r.csv"), "a\n\n,,,d\n,,\n");
   Application app;
-  Sheet& sheet = app.open(scratch.file("r.csv")).sheet(1);
+  Sheet& sheet = app.open(scratch.path("r.csv")).sheet(1);
   EXPECT_EQ(sheet.lastRow(), 3);
   EXPECT_EQ(sheet.lastColumn(), 4);
 }

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "EngineTestSupport.h"
 #include "core/Failure.h"
 #include "spreadsheet/formats/FormatRegistry.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
@@ -50,8 +50,8 @@ std::shared_ptr<FormatRegistry> registryOf(std::vector<std::unique_ptr<WorkbookF
 }
 
 TEST(FormatRegistry, AFallbackTakesWhatAFormatDeclinedAsUnsupported) {
-  test::ScratchFolder scratch;
-  const std::string path = scratch.file("odd.bin");
+  test::TestFolder scratch;
+  const std::string path = scratch.path("odd.bin");
   test::writeFile(path, std::string("\x01\x00\x02", 3));
 
   std::vector<std::unique_ptr<WorkbookFormat>> formats;
@@ -63,8 +63,8 @@ TEST(FormatRegistry, AFallbackTakesWhatAFormatDeclinedAsUnsupported) {
 }
 
 TEST(FormatRegistry, WithoutAFallbackTheReasonIsReported) {
-  test::ScratchFolder scratch;
-  const std::string path = scratch.file("odd.bin");
+  test::TestFolder scratch;
+  const std::string path = scratch.path("odd.bin");
   test::writeFile(path, std::string("\x01\x00\x02", 3));
   std::vector<std::unique_ptr<WorkbookFormat>> formats;
   formats.push_back(std::make_unique<DecliningFormat>("it is an old variant"));

@@ -7,19 +7,24 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <xlsxwriter.h>
 
-#include <cstdlib>
+#include <optional>
 
-#include "EngineTestSupport.h"
 #include "biff/BiffBuilder.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/CompoundFiles.h"
+#include "support/ScopedVariable.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
-using test::ScratchFolder;
+using test::readFile;
+using test::ScopedVariable;
+using test::TestFolder;
 using test::writeFile;
 
 namespace b = test::biff;
@@ -33,16 +38,13 @@ std::string excel4Workbook() {
 class LegacyDispatch : public testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("GLYPHTRAWL_SOFFICE");
-    if (old != nullptr) oldProgram_ = old;
-    hadProgram_ = old != nullptr;
     // Copies GT_FAKE_PRODUCT (or, when unset, its input) to
     // <outdir>/source.<target>, and notes that it ran.
-    const std::string script = scratch_.file("soffice");
+    const std::string script = scratch_.path("soffice");
     writeFile(script,
               "#!/bin/sh\n"
               "echo ran >> '" +
-                  scratch_.file("ran") +
+                  scratch_.path("ran") +
                   "'\n"
                   "while [ $# -gt 1 ]; do\n"
                   "  case \"$1\" in\n"
@@ -53,30 +55,25 @@ class LegacyDispatch : public testing::Test {
                   "done\n"
                   "cp \"${GT_FAKE_PRODUCT:-$1}\" \"$outdir/source.$target\"\n");
     chmod(script.c_str(), 0755);
-    setenv("GLYPHTRAWL_SOFFICE", script.c_str(), 1);
+    program_.emplace("GLYPHTRAWL_SOFFICE", script);
   }
-  void TearDown() override {
-    if (hadProgram_) {
-      setenv("GLYPHTRAWL_SOFFICE", oldProgram_.c_str(), 1);
-    } else {
-      unsetenv("GLYPHTRAWL_SOFFICE");
-    }
-    unsetenv("GT_FAKE_PRODUCT");
-  }
-  bool converterRan() const { return !test::readFile(scratch_.file("ran")).empty(); }
+  bool converterRan() const { return !readFile(scratch_.path("ran")).empty(); }
 
-  ScratchFolder scratch_;
-  std::string oldProgram_;
-  bool hadProgram_ = false;
+  // What the converter makes, in place of a conversion.
+  void fakeProduct(const std::string& sheetName, int row, int column, const std::string& text) {
+    const std::string product = scratch_.path("product.xlsx");
+    test::writeWorkbook(product, {{sheetName, {{row, column, text}}}});
+    product_.emplace("GT_FAKE_PRODUCT", product);
+  }
+
+  TestFolder scratch_;
+  std::optional<ScopedVariable> program_;
+  std::optional<ScopedVariable> product_;
 };
 
 TEST_F(LegacyDispatch, OpensAnUnsupportedLegacyWorkbookThroughTheConverter) {
-  const std::string product = scratch_.file("product.xlsx");
-  lxw_workbook* made = workbook_new(product.c_str());
-  worksheet_write_string(workbook_add_worksheet(made, "Old"), 1, 1, "from xls", nullptr);
-  ASSERT_EQ(workbook_close(made), LXW_NO_ERROR);
-  setenv("GT_FAKE_PRODUCT", product.c_str(), 1);
-  const std::string legacy = scratch_.file("legacy.xls");
+  fakeProduct("Old", 2, 2, "from xls");
+  const std::string legacy = scratch_.path("legacy.xls");
   writeFile(legacy, excel4Workbook());
 
   Application app;
@@ -86,31 +83,23 @@ TEST_F(LegacyDispatch, OpensAnUnsupportedLegacyWorkbookThroughTheConverter) {
   EXPECT_EQ(book.path(), legacy);
   EXPECT_EQ(book.sheet(1).name(), "Old");
   EXPECT_EQ(book.sheet(1).text(2, 2), "from xls");
-  EXPECT_EQ(test::readFile(legacy), excel4Workbook());
+  EXPECT_EQ(readFile(legacy), excel4Workbook());
 }
 
 TEST_F(LegacyDispatch, ReadsBiffWorkbooksWithoutTheConverter) {
-  const std::string xls = scratch_.file("own.xls");
-  b::writeCompoundFile(xls,
-                       {{"Workbook", b::workbook8("", {{u"Own", b::label8(0, 0, 0, u"native")}})}});
+  const std::string xls = scratch_.path("own.xls");
+  test::writeCompoundFile(
+      xls, {{"Workbook", b::workbook8("", {{u"Own", b::label8(0, 0, 0, u"native")}})}});
   Application app;
   EXPECT_EQ(app.open(xls).sheet(1).text(1, 1), "native");
   EXPECT_FALSE(converterRan());
 }
 
 TEST_F(LegacyDispatch, SendsXlsbToTheConverter) {
-  const std::string product = scratch_.file("product.xlsx");
-  lxw_workbook* made = workbook_new(product.c_str());
-  worksheet_write_string(workbook_add_worksheet(made, "Bin"), 0, 0, "from xlsb", nullptr);
-  ASSERT_EQ(workbook_close(made), LXW_NO_ERROR);
-  setenv("GT_FAKE_PRODUCT", product.c_str(), 1);
-  test::ZipParts parts = test::ooxmlPackage("");
-  parts["_rels/.rels"] =
-      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.bin"/></Relationships>)";
-  parts["xl/workbook.bin"] = std::string("\x83\x01\x00", 3);
-  test::writeZip(scratch_.file("binary.xlsb"), parts);
+  fakeProduct("Bin", 1, 1, "from xlsb");
+  test::writeZip(scratch_.path("binary.xlsb"), test::xlsbPackage());
   Application app;
-  EXPECT_EQ(app.open(scratch_.file("binary.xlsb")).sheet(1).text(1, 1), "from xlsb");
+  EXPECT_EQ(app.open(scratch_.path("binary.xlsb")).sheet(1).text(1, 1), "from xlsb");
   EXPECT_TRUE(converterRan());
 }
 
@@ -139,9 +128,9 @@ TEST_F(LegacyDispatch, EncryptedDamagedOrStreamlessFilesFailWithoutStartingTheCo
   };
   Application app;
   for (const auto& c : cases) {
-    b::writeCompoundFile(scratch_.file(c.fileName), c.streams);
+    test::writeCompoundFile(scratch_.path(c.fileName), c.streams);
     try {
-      app.open(scratch_.file(c.fileName));
+      app.open(scratch_.path(c.fileName));
       ADD_FAILURE() << c.fileName << " opened";
     } catch (const Failure& failure) {
       EXPECT_EQ(std::string(failure.what()).rfind(c.description, 0), 0u) << failure.what();
@@ -160,27 +149,23 @@ TEST_F(LegacyDispatch, SavesLegacyAndOpenDocumentFilesWithoutTheConverter) {
                                     {"result.xlt", kOle2Magic},
                                     {"result.ods", zipMagic},
                                     {"result.ots", zipMagic}}) {
-    book.saveAs(scratch_.file(name));
-    EXPECT_EQ(test::readFile(scratch_.file(name)).substr(0, magic.size()), magic) << name;
+    book.saveAs(scratch_.path(name));
+    EXPECT_EQ(readFile(scratch_.path(name)).substr(0, magic.size()), magic) << name;
     // Our own writer's file, read back by our own reader.
-    EXPECT_EQ(app.open(scratch_.file(name)).sheet(1).text(3, 1), "0049") << name;
+    EXPECT_EQ(app.open(scratch_.path(name)).sheet(1).text(3, 1), "0049") << name;
   }
   EXPECT_FALSE(converterRan());
   EXPECT_EQ(book.name(), "result.ots");
 }
 
 TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {
-  setenv("GLYPHTRAWL_SOFFICE", "/nonexistent/soffice", 1);
-  writeFile(scratch_.file("old.xls"), excel4Workbook());
-  test::ZipParts parts = test::ooxmlPackage("");
-  parts["_rels/.rels"] =
-      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.bin"/></Relationships>)";
-  parts["xl/workbook.bin"] = std::string("\x83\x01\x00", 3);
-  test::writeZip(scratch_.file("binary.xlsb"), parts);
+  const ScopedVariable missing("GLYPHTRAWL_SOFFICE", "/nonexistent/soffice");
+  writeFile(scratch_.path("old.xls"), excel4Workbook());
+  test::writeZip(scratch_.path("binary.xlsb"), test::xlsbPackage());
   Application app;
   for (const std::string name : {"old.xls", "binary.xlsb"}) {
     try {
-      app.open(scratch_.file(name));
+      app.open(scratch_.path(name));
       ADD_FAILURE() << name << " opened without a converter";
     } catch (const Failure& failure) {
       EXPECT_EQ(std::string(failure.what()),
@@ -189,9 +174,9 @@ TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {
     }
   }
   // What the engine reads itself needs no converter.
-  b::writeCompoundFile(scratch_.file("own.xls"),
-                       {{"Workbook", b::workbook8("", {{u"S", b::number(0, 0, 0, 5)}})}});
-  EXPECT_EQ(app.open(scratch_.file("own.xls")).sheet(1).text(1, 1), "5");
+  test::writeCompoundFile(scratch_.path("own.xls"),
+                          {{"Workbook", b::workbook8("", {{u"S", b::number(0, 0, 0, 5)}})}});
+  EXPECT_EQ(app.open(scratch_.path("own.xls")).sheet(1).text(1, 1), "5");
   EXPECT_EQ(app.workbookCount(), 1);
 }
 

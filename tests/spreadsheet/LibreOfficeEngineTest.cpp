@@ -6,34 +6,33 @@
 
 #include <cstdlib>
 
-#include "EngineTestSupport.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/libreoffice/Converter.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
 using test::readFile;
-using test::ScratchFolder;
+using test::TestFolder;
 
-void fillSample(Sheet& sheet) {
-  sheet.setValue(1, 1, "123");
-  sheet.setValue(1, 2, "0049");
-  sheet.setValue(1, 3, "12.5");
-  sheet.setNumberFormat(2, 1, "@");
-  sheet.setValue(2, 1, "0001");
-  sheet.setValue(2, 3, "Grüße");
-  sheet.setValue(3, 2, "1E5");
-}
+// Numbers and texts, and digits kept as text by the text format.
+const std::vector<test::CellContent> kSample = {
+    {1, 1, "123"},       {1, 2, "0049"},  {1, 3, "12.5"},
+    {2, 1, "0001", "@"}, {2, 3, "Grüße"}, {3, 2, "1E5"},
+};
 
 TEST(LibreOfficeEngine, ReadsOurXlsxAsWeShowIt) {
   const std::string soffice = findLibreOffice();
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
-  fillSample(book.sheet(1));
-  const std::string xlsx = scratch.file("ours.xlsx");
+  test::fillSheet(book.sheet(1), kSample);
+  const std::string xlsx = scratch.path("ours.xlsx");
   book.saveAs(xlsx);
   const std::string command = "cd '" + scratch.path() + "' && '" + soffice +
                               "' --headless --norestore "
@@ -42,29 +41,23 @@ TEST(LibreOfficeEngine, ReadsOurXlsxAsWeShowIt) {
                               "/profile --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76 "
                               "ours.xlsx > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(readFile(scratch.file("ours.csv")), "123,0049,12.5\n0001,,Grüße\n,1E5,\n");
+  EXPECT_EQ(readFile(scratch.path("ours.csv")), "123,0049,12.5\n0001,,Grüße\n,1E5,\n");
 }
 
 TEST(LibreOfficeEngine, SavesOdsAndXlsThatReadBack) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
-  fillSample(book.sheet(1));
+  test::fillSheet(book.sheet(1), kSample);
   book.addSheetBefore(1).setValue(2, 2, "front");
   for (const std::string name : {"out.ods", "out.xls"}) {
-    book.saveAs(scratch.file(name));
-    Workbook& reread = app.open(scratch.file(name));
-    ASSERT_EQ(reread.sheetCount(), 2) << name;
-    EXPECT_EQ(reread.sheet(1).name(), "Sheet2") << name;
-    EXPECT_EQ(reread.sheet(1).text(2, 2), "front") << name;
-    Sheet& sample = reread.sheet(2);
-    EXPECT_EQ(sample.text(1, 1), "123") << name;
-    EXPECT_EQ(sample.text(1, 2), "0049") << name;
-    EXPECT_EQ(sample.text(1, 3), "12.5") << name;
-    EXPECT_EQ(sample.text(2, 1), "0001") << name;
-    EXPECT_EQ(sample.text(2, 3), "Grüße") << name;
-    EXPECT_EQ(sample.text(3, 2), "1E5") << name;
+    book.saveAs(scratch.path(name));
+    Workbook& reread = app.open(scratch.path(name));
+    EXPECT_EQ(test::textsOf(reread),
+              (std::vector<test::SheetTexts>{{"Sheet2", {{{2, 2}, "front"}}},
+                                             {"Sheet1", test::textsOf(kSample)}}))
+        << name;
   }
 }
 

@@ -1,6 +1,7 @@
-// The ODS reader against small hand-written packages: each case shows one
+// The ODS reader: LibreOffice's own file of the sales book (tests/data/
+// workbooks) cell by cell, and small hand-written packages, each showing one
 // thing the reader must get right, down to the edge cases that real files
-// seldom hold.
+// seldom hold. What every format shows is in WorkbookReadingTest.
 
 #include "spreadsheet/formats/ods/OdsReader.h"
 
@@ -9,18 +10,22 @@
 #include <optional>
 #include <string>
 
-#include "OdsConvertTestSupport.h"
+#include "RecordingSink.h"
 #include "core/Failure.h"
-#include "core/TempDir.h"
+#include "support/Fixtures.h"
+#include "support/TestFolder.h"
+#include "support/TestNames.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
-using testing::odsContent;
-using testing::RecordedCell;
-using testing::RecordedSheet;
-using testing::RecordingSink;
-using testing::writeOds;
+using test::odsContent;
+using test::RecordedCell;
+using test::RecordedSheet;
+using test::RecordingSink;
+using test::TestFolder;
+using test::writeOds;
 
 class OdsReaderTest : public ::testing::Test {
  protected:
@@ -28,7 +33,7 @@ class OdsReaderTest : public ::testing::Test {
   RecordingSink read(const std::string& tables) { return readContent(odsContent(tables)); }
 
   RecordingSink readContent(const std::string& contentXml) {
-    const std::string path = folder_.file("book.ods");
+    const std::string path = folder_.path("book.ods");
     writeOds(path, contentXml);
     RecordingSink sink;
     readOds(ZipArchive(path, "book.ods"), sink);
@@ -47,12 +52,12 @@ class OdsReaderTest : public ::testing::Test {
   }
 
   std::optional<std::string> failureOfTables(const std::string& tables) {
-    const std::string path = folder_.file("book.ods");
+    const std::string path = folder_.path("book.ods");
     writeOds(path, odsContent(tables));
     return failureOf(path);
   }
 
-  TempDir folder_{"ods-reader-test"};
+  TestFolder folder_;
 };
 
 std::string sheet(const std::string& rows, const std::string& name = "S") {
@@ -66,6 +71,48 @@ std::string row(const std::string& cells, const std::string& attributes = "") {
 std::string textCell(const std::string& text) {
   return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
          "</text:p></table:table-cell>";
+}
+
+// --- LibreOffice's file --------------------------------------------------------
+
+// Each cell's kind and value with its displayed text; no cell for the covered
+// part of the merged range, the formatted blank or the empty stretches out to
+// the sheet's edge.
+TEST(OdsFixture, LibreOfficesFileGivesKindsValuesAndOnlyTheCellsThatHoldSomething) {
+  RecordingSink sink;
+  readOds(ZipArchive(test::workbookFixture("libreoffice.ods"), "libreoffice.ods"), sink);
+  ASSERT_EQ(sink.sheets().size(), 3u);
+  EXPECT_FALSE(sink.date1904());
+  const RecordedSheet& prices = sink.sheets()[0];
+  expectCells(prices, {
+                          {1, 1, CellKind::Text, 0, "Item", "Item"},
+                          {2, 1, CellKind::Text, 0, "Grüße, 日本", "Grüße, 日本"},
+                          {2, 2, CellKind::Number, 1234.5, "", "1,234.50"},
+                          {2, 3, CellKind::Number, 0.125, "", "12.5%"},
+                          {2, 4, CellKind::Number, 45356, "", "2024-03-05"},
+                          // LibreOffice takes an xlsx boolean in as the
+                          // formula TRUE() and writes its number.
+                          {2, 5, CellKind::Number, 1, "", "TRUE"},
+                          {3, 1, CellKind::Text, 0, "0049", "0049"},
+                          {3, 4, CellKind::Number, 45356.75, "", "2024-03-05 18:00"},
+                          {4, 1, CellKind::Text, 0, "line one\nline two", "line one\nline two"},
+                          {4, 3, CellKind::Number, 0.5 + 30.0 / 1440, "", "12:30"},
+                          {4, 4, CellKind::Number, -3, "", "-$3.00"},
+                          {5, 1, CellKind::Text, 0, " two  spaces ", " two  spaces "},
+                          {7, 1, CellKind::Text, 0, "merged", "merged"},
+                          {7, 4, CellKind::Text, 0, "after merge", "after merge"},
+                          {14, 6, CellKind::Text, 0, "far", "far"},
+                      });
+  for (int row = 9; row <= 11; ++row) {
+    for (int column = 1; column <= 3; ++column) {
+      expectCells(prices, {{row, column, CellKind::Text, 0, "same", "same"}});
+    }
+  }
+  // 20 cells in rows 1 to 5, 2 in row 7, 9 in the block, 1 far out.
+  EXPECT_EQ(prices.cells.size(), 32u);
+  expectCells(sink.sheets()[1], {{5, 3, CellKind::Text, 0, "x", "x"}});
+  EXPECT_EQ(sink.sheets()[1].cells.size(), 2u);
+  EXPECT_TRUE(sink.sheets()[2].cells.empty());
 }
 
 // --- values and displayed texts -------------------------------------------
@@ -159,13 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(<table:table-cell office:value-type="date" office:date-value="someday">)"
                   R"(<text:p>someday</text:p></table:table-cell>)",
                   CellKind::Text, 0, "someday", "someday", true}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 // --- the displayed text of paragraphs -------------------------------------
 
@@ -218,13 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<&> \xE2\x98\xBA"},
         TextCase{"absurd space count held", R"(<text:p><text:s text:c="999999999"/></text:p>)",
                  std::string(32767, ' ')}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 // --- layout: sheets, rows, columns ----------------------------------------
 
@@ -424,17 +459,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"repeat count that is not a number",
                     sheet(row(textCell("x"), R"(table:number-rows-repeated="many")")),
                     "the file is damaged"}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 struct PackageCase {
   std::string name;
-  std::vector<std::pair<std::string, std::string>> entries;
+  test::ZipParts entries;
   std::string reason;
 };
 
@@ -446,8 +475,8 @@ class OdsPackageRefusalTest : public OdsReaderTest,
                               public ::testing::WithParamInterface<PackageCase> {};
 
 TEST_P(OdsPackageRefusalTest, FailsNamingTheFileAndReason) {
-  const std::string path = folder_.file("book.ods");
-  testing::writeZip(path, GetParam().entries);
+  const std::string path = folder_.path("book.ods");
+  test::writeZip(path, GetParam().entries);
   const std::optional<std::string> failure = failureOf(path);
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->rfind("Cannot open 'book.ods': ", 0), 0u) << *failure;
@@ -488,13 +517,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "</office:document-content>"}},
                     "not a spreadsheet"},
         PackageCase{"no sheets", {{"content.xml", odsContent("")}}, "holds no sheets"}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return test::testName(info.param.name); });
 
 }  // namespace
 }  // namespace gt::sheet

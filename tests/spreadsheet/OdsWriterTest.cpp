@@ -5,30 +5,30 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include "EngineTestSupport.h"
 #include "WriterSamples.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/libreoffice/Converter.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
-using test::ScratchFolder;
+using test::TestFolder;
 
 constexpr std::string_view kSpreadsheet = "application/vnd.oasis.opendocument.spreadsheet";
 constexpr std::string_view kTemplate = "application/vnd.oasis.opendocument.spreadsheet-template";
 
 TEST(OdsWriting, OurReaderReadsEveryCellBack) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
-  book.saveAs(scratch.file("out.ods"));
+  Workbook& book = test::addSample(app);
+  book.saveAs(scratch.path("out.ods"));
   // Our reader keeps no cell that holds only a format.
-  test::expectSameCells(book, app.open(scratch.file("out.ods")),
+  test::expectSameCells(book, app.open(scratch.path("out.ods")),
                         {.formattedBlanks = false, .numberBits = true});
-  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"out.ods"});
+  EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{"out.ods"});
 }
 
 struct PackageCase {
@@ -41,11 +41,11 @@ class OdsPackaging : public testing::TestWithParam<PackageCase> {};
 // The first entry names the kind of document, stored as it is, without
 // extra fields, so that it stands at a fixed place in the file.
 TEST_P(OdsPackaging, PutsTheMediaTypeFirstAndStoredAndTheContentInTheManifest) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   book.sheet(1).setValue(1, 1, "x");
-  const std::string path = scratch.file(GetParam().fileName);
+  const std::string path = scratch.path(GetParam().fileName);
   book.saveAs(path);
 
   const std::string bytes = test::readFile(path);
@@ -93,7 +93,7 @@ TEST(OdsWriting, TextsKeepTheirSpacesTabsLinesAndMarkup) {
       {"bell\x07 and nul-free\x01", "bell and nul-free"},
       {"broken \xff byte", "broken \xEF\xBF\xBD byte"},
   };
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   Sheet& sheet = book.sheet(1);
@@ -101,7 +101,7 @@ TEST(OdsWriting, TextsKeepTheirSpacesTabsLinesAndMarkup) {
   int32_t row = 1;
   for (const auto& c : cases) sheet.setValue(row++, 1, c.written);
   sheet.setValue(row, 1, "carriage\rreturn");
-  const std::string path = scratch.file("texts.ods");
+  const std::string path = scratch.path("texts.ods");
   book.saveAs(path);
 
   Sheet& reread = app.open(path).sheet(1);
@@ -113,16 +113,13 @@ TEST(OdsWriting, TextsKeepTheirSpacesTabsLinesAndMarkup) {
 }
 
 TEST(OdsWriting, CellsInTheTextFormatCarryTheTextStyle) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
-  Sheet& sheet = book.sheet(1);
-  sheet.setNumberFormat(1, 1, "@");
-  sheet.setValue(1, 1, "0049");
-  sheet.setValue(1, 2, "49");
-  sheet.setNumberFormat(1, 4, "@");
-  book.saveAs(scratch.file("styles.ods"));
-  const std::string content = test::readZipPart(scratch.file("styles.ods"), "content.xml");
+  test::fillSheet(book.sheet(1), {{1, 1, "0049", "@"}, {1, 2, "49"}});
+  book.sheet(1).setNumberFormat(1, 4, "@");
+  book.saveAs(scratch.path("styles.ods"));
+  const std::string content = test::readZipPart(scratch.path("styles.ods"), "content.xml");
   EXPECT_NE(content.find("<number:text-style style:name=\"N100\"><number:text-content/>"
                          "</number:text-style><style:style style:name=\"ce1\" "
                          "style:family=\"table-cell\" style:data-style-name=\"N100\"/>"),
@@ -143,21 +140,7 @@ TEST(OdsWriting, CellsInTheTextFormatCarryTheTextStyle) {
 // files (results carry none), so the numbers here are in General.
 TEST(LibreOfficeOdsWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  ScratchFolder scratch;
-  Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book, "General");
-  for (const std::string extension : {"ods", "ots"}) {
-    const std::string saved = scratch.file("ours." + extension);
-    book.saveAs(saved);
-    const std::string converted = convertWithLibreOffice(saved, "xlsx", scratch.path());
-    Workbook& reread = app.open(converted);
-    test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = false});
-    for (int column = 1; column <= 3; ++column)
-      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << extension << column;
-    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << extension;
-  }
+  test::expectLibreOfficeShowsOurSample({"ods", "ots"}, "General");
 }
 
 }  // namespace

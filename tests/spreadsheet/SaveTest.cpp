@@ -3,48 +3,48 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
+using test::entriesOf;
 using test::readFile;
 using test::readZipPart;
-using test::ScratchFolder;
+using test::TestFolder;
 using test::writeFile;
 
-// Sheets "Results" and "Sheet1" with numbers, texts, a text-format cell, a
-// formatted blank and a cell far out.
+// A text-format cell, numbers and texts, and a cell far out.
+const std::vector<test::CellContent> kResults = {
+    {1, 1, "123"},
+    {1, 2, "0049"},
+    {2, 1, "12.5"},
+    {2, 2, "77", "@"},
+    {3, 3, "Grüße \"quoted\", comma\nline"},
+    {40, 9, "far"},
+};
+
+// Sheets "Results" (kResults) and "Sheet1".
 Workbook& makeResults(Application& app) {
   Workbook& book = app.add();
   Sheet& results = book.addSheetBefore(1);
   results.setName("Results");
-  results.setValue(1, 1, "123");
-  results.setValue(1, 2, "0049");
-  results.setValue(2, 1, "12.5");
-  results.setNumberFormat(2, 2, "@");
-  results.setValue(2, 2, "77");
-  results.setValue(3, 3, "Grüße \"quoted\", comma\nline");
-  results.setValue(40, 9, "far");
+  test::fillSheet(results, kResults);
   book.sheet(2).setValue(1, 1, "second");
   return book;
 }
 
 void expectResultsCells(Workbook& book) {
-  ASSERT_EQ(book.sheetCount(), 2);
-  Sheet& results = book.sheet(1);
-  EXPECT_EQ(results.name(), "Results");
-  EXPECT_EQ(results.text(1, 1), "123");
-  EXPECT_EQ(results.text(1, 2), "0049");
-  EXPECT_EQ(results.text(2, 1), "12.5");
-  EXPECT_EQ(results.text(2, 2), "77");
-  EXPECT_EQ(results.text(3, 3), "Grüße \"quoted\", comma\nline");
-  EXPECT_EQ(results.lastRow(), 40);
-  EXPECT_EQ(results.lastColumn(), 9);
-  EXPECT_EQ(book.sheet(2).name(), "Sheet1");
-  EXPECT_EQ(book.sheet(2).text(1, 1), "second");
+  EXPECT_EQ(test::textsOf(book),
+            (std::vector<test::SheetTexts>{{"Results", test::textsOf(kResults)},
+                                           {"Sheet1", {{{1, 1}, "second"}}}}));
+  EXPECT_EQ(book.sheet(1).lastRow(), 40);
+  EXPECT_EQ(book.sheet(1).lastColumn(), 9);
 }
 
 struct OoxmlSaveCase {
@@ -55,10 +55,10 @@ struct OoxmlSaveCase {
 class OoxmlSaving : public testing::TestWithParam<OoxmlSaveCase> {};
 
 TEST_P(OoxmlSaving, WritesTheContentTypeOfTheExtensionAndReadsBack) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = makeResults(app);
-  const std::string path = scratch.file(GetParam().fileName);
+  const std::string path = scratch.path(GetParam().fileName);
   book.saveAs(path);
   EXPECT_EQ(book.name(), GetParam().fileName);
   EXPECT_EQ(book.path(), path);
@@ -68,7 +68,7 @@ TEST_P(OoxmlSaving, WritesTheContentTypeOfTheExtensionAndReadsBack) {
       std::string::npos)
       << types;
   expectResultsCells(app.open(path));
-  EXPECT_EQ(scratch.entries(), std::vector<std::string>{GetParam().fileName})
+  EXPECT_EQ(entriesOf(scratch.path()), std::vector<std::string>{GetParam().fileName})
       << "no scratch files left";
 }
 
@@ -86,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         OoxmlSaveCase{"out.Xltm", "application/vnd.ms-excel.template.macroEnabled.main+xml"}));
 
 TEST(Saving, WritesNumbersAsNumbersTextsAsTextsAndTheTextFormat) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = makeResults(app);
-  const std::string path = scratch.file("cells.xlsx");
+  const std::string path = scratch.path("cells.xlsx");
   book.saveAs(path);
   const std::string sheetXml = readZipPart(path, "xl/worksheets/sheet1.xml");
   EXPECT_NE(sheetXml.find(R"(<c r="A1"><v>123</v></c>)"), std::string::npos) << sheetXml;
@@ -100,21 +100,21 @@ TEST(Saving, WritesNumbersAsNumbersTextsAsTextsAndTheTextFormat) {
 }
 
 TEST(Saving, KeepsThe1904DateSystem) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   test::ZipParts parts =
       test::ooxmlPackage(R"(<row r="1"><c r="A1" t="d"><v>2024-03-01</v></c></row>)");
   parts["xl/workbook.xml"] =
       R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><workbookPr date1904="true"/><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-  test::writeZip(scratch.file("in.xlsx"), parts);
+  test::writeZip(scratch.path("in.xlsx"), parts);
   Application app;
-  app.open(scratch.file("in.xlsx")).saveAs(scratch.file("out.xlsx"));
-  Workbook& reread = app.open(scratch.file("out.xlsx"));
+  app.open(scratch.path("in.xlsx")).saveAs(scratch.path("out.xlsx"));
+  Workbook& reread = app.open(scratch.path("out.xlsx"));
   EXPECT_TRUE(reread.date1904());
   EXPECT_EQ(reread.sheet(1).text(1, 1), "43890");
 }
 
 TEST(Saving, WritesOneSheetAsCsvOfDisplayedTexts) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   Sheet& sheet = book.sheet(1);
@@ -122,7 +122,7 @@ TEST(Saving, WritesOneSheetAsCsvOfDisplayedTexts) {
   sheet.setValue(1, 3, "say \"hi\"");
   sheet.setValue(3, 2, "0049");
   sheet.setValue(3, 1, "12.5");
-  const std::string path = scratch.file("out.CSV");
+  const std::string path = scratch.path("out.CSV");
   book.saveAs(path);
   EXPECT_EQ(readFile(path), "\"a,b\",,\"say \"\"hi\"\"\"\r\n,,\r\n12.5,0049,\r\n");
   Sheet& reread = app.open(path).sheet(1);
@@ -146,9 +146,9 @@ TEST(Saving, CsvKeepsTheTextFormOfTheFileItWasReadFrom) {
       {"tab, CR", "a\tb\r\td\r"},
   };
   for (const auto& c : cases) {
-    ScratchFolder scratch;
+    TestFolder scratch;
     Application app;
-    const std::string input = scratch.file("in.csv");
+    const std::string input = scratch.path("in.csv");
     writeFile(input, c.bytes);
     Workbook& read = app.open(input);
     ASSERT_TRUE(read.textForm().has_value()) << c.label;
@@ -159,17 +159,17 @@ TEST(Saving, CsvKeepsTheTextFormOfTheFileItWasReadFrom) {
         result.sheet(1).setValue(row, column, read.sheet(1).text(row, column));
       }
     }
-    const std::string output = scratch.file("out.csv");
+    const std::string output = scratch.path("out.csv");
     result.saveAs(output);
     EXPECT_EQ(readFile(output), c.bytes) << c.label;
   }
 }
 
 TEST(Saving, RefusedSaveLeavesTheOldFileAndNoScratchFile) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = makeResults(app);
-  const std::string old = scratch.file("old.csv");
+  const std::string old = scratch.path("old.csv");
   writeFile(old, "old content");
   try {
     book.saveAs(old);
@@ -179,21 +179,21 @@ TEST(Saving, RefusedSaveLeavesTheOldFileAndNoScratchFile) {
     EXPECT_NE(std::string(failure.what()).find("one sheet"), std::string::npos) << failure.what();
   }
   EXPECT_EQ(readFile(old), "old content");
-  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"old.csv"});
+  EXPECT_EQ(entriesOf(scratch.path()), std::vector<std::string>{"old.csv"});
   EXPECT_EQ(book.name(), "Book1") << "a failed save keeps the old name";
 }
 
 TEST(Saving, FailsForUnknownExtensionsAndMissingFolders) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   struct {
     std::string path;
     std::string reason;
   } cases[] = {
-      {scratch.file("out.foo"), "'.foo'"},          {scratch.file("noextension"), "no extension"},
-      {scratch.file("out.xlsb"), "'.xlsb'"},        {scratch.file("missing/out.xlsx"), "missing"},
-      {scratch.file("missing/out.csv"), "missing"},
+      {scratch.path("out.foo"), "'.foo'"},          {scratch.path("noextension"), "no extension"},
+      {scratch.path("out.xlsb"), "'.xlsb'"},        {scratch.path("missing/out.xlsx"), "missing"},
+      {scratch.path("missing/out.csv"), "missing"},
   };
   for (const auto& c : cases) {
     try {
@@ -203,13 +203,13 @@ TEST(Saving, FailsForUnknownExtensionsAndMissingFolders) {
       EXPECT_NE(std::string(failure.what()).find(c.reason), std::string::npos) << failure.what();
     }
   }
-  EXPECT_TRUE(scratch.entries().empty());
+  EXPECT_TRUE(entriesOf(scratch.path()).empty());
 }
 
 TEST(Saving, ReplacesAnExistingFileWhole) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
-  const std::string path = scratch.file("again.xlsx");
+  const std::string path = scratch.path("again.xlsx");
   Workbook& first = app.add();
   first.sheet(1).setValue(5, 5, "first");
   first.saveAs(path);

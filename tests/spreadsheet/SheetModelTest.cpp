@@ -6,15 +6,12 @@
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/model/EngineInternals.h"
+#include "support/WorkbookTexts.h"
 
 namespace gt::sheet {
 namespace {
 
-std::vector<std::string> tabNames(Workbook& book) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= book.sheetCount(); ++i) names.push_back(book.sheet(i).name());
-  return names;
-}
+using test::sheetNames;
 
 TEST(Application, NewWorkbooksHoldOneBlankSheetAndAreNumbered) {
   Application app;
@@ -23,7 +20,7 @@ TEST(Application, NewWorkbooksHoldOneBlankSheetAndAreNumbered) {
   EXPECT_EQ(first.name(), "Book1");
   EXPECT_EQ(second.name(), "Book2");
   EXPECT_TRUE(first.path().empty());
-  EXPECT_EQ(tabNames(first), std::vector<std::string>{"Sheet1"});
+  EXPECT_EQ(sheetNames(first), std::vector<std::string>{"Sheet1"});
   EXPECT_EQ(first.sheet(1).lastRow(), 1);
   EXPECT_EQ(first.sheet(1).lastColumn(), 1);
   EXPECT_EQ(app.workbookCount(), 2);
@@ -59,12 +56,12 @@ TEST(Workbook, AddedSheetsTakeTheLowestFreeNumberAndStandBeforeThePosition) {
   Application app;
   Workbook& book = app.add();
   book.addSheetBefore(1);
-  EXPECT_EQ(tabNames(book), (std::vector<std::string>{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(sheetNames(book), (std::vector<std::string>{"Sheet2", "Sheet1"}));
   book.sheet(2).setName("sheet3");  // occupied whatever its case
   Sheet& added = book.addSheetBefore(2);
   EXPECT_EQ(added.name(), "Sheet1");
   book.addSheetBefore(1);
-  EXPECT_EQ(tabNames(book), (std::vector<std::string>{"Sheet4", "Sheet2", "Sheet1", "sheet3"}));
+  EXPECT_EQ(sheetNames(book), (std::vector<std::string>{"Sheet4", "Sheet2", "Sheet1", "sheet3"}));
   EXPECT_TRUE(added.isWorksheet());
   EXPECT_EQ(book.worksheets().size(), 4u);
 }
@@ -75,7 +72,7 @@ TEST(Workbook, DeletingMovesLaterSheetsUpAndTheLastSheetStays) {
   book.addSheetBefore(1);
   book.addSheetBefore(1);  // Sheet3, Sheet2, Sheet1
   book.deleteSheet(2);
-  EXPECT_EQ(tabNames(book), (std::vector<std::string>{"Sheet3", "Sheet1"}));
+  EXPECT_EQ(sheetNames(book), (std::vector<std::string>{"Sheet3", "Sheet1"}));
   book.deleteSheet(1);
   try {
     book.deleteSheet(1);
@@ -83,7 +80,7 @@ TEST(Workbook, DeletingMovesLaterSheetsUpAndTheLastSheetStays) {
   } catch (const Failure& failure) {
     EXPECT_NE(std::string(failure.what()).find("at least one sheet"), std::string::npos);
   }
-  EXPECT_EQ(tabNames(book), std::vector<std::string>{"Sheet1"});
+  EXPECT_EQ(sheetNames(book), std::vector<std::string>{"Sheet1"});
 }
 
 TEST(Workbook, PositionsOutsideTheTabsFail) {

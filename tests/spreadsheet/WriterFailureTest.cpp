@@ -8,15 +8,15 @@
 
 #include <csignal>
 
-#include "EngineTestSupport.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/io/ZipWriter.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
 
-using test::ScratchFolder;
+using test::TestFolder;
 
 // While it lives, files grow to at most `bytes`; a write beyond fails with
 // EFBIG instead of ending the process.
@@ -44,7 +44,7 @@ class FileSizeLimit {
 class FailedSave : public testing::TestWithParam<std::string> {};
 
 TEST_P(FailedSave, LeavesTheEarlierFileAndNoScratchFile) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   // Random letters pack poorly: every format needs far more than the limit.
@@ -60,7 +60,7 @@ TEST_P(FailedSave, LeavesTheEarlierFileAndNoScratchFile) {
     }
   }
   const std::string fileName = "result." + GetParam();
-  const std::string target = scratch.file(fileName);
+  const std::string target = scratch.path(fileName);
   test::writeFile(target, "the earlier file");
   {
     const FileSizeLimit limit(16 * 1024);
@@ -73,13 +73,13 @@ TEST_P(FailedSave, LeavesTheEarlierFileAndNoScratchFile) {
     }
   }
   EXPECT_EQ(test::readFile(target), "the earlier file");
-  EXPECT_EQ(scratch.entries(), std::vector<std::string>{fileName});
+  EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{fileName});
   EXPECT_EQ(book.name(), "Book1") << "a failed save keeps the workbook's name";
 }
 
 // The zip writer under the OOXML writer names why its writing failed.
 TEST(ZipWriterFailure, AFailedWriteIsReportedWithItsReason) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   // Bytes that deflate cannot shrink: they must reach the file.
   uint32_t seed = 7;
   std::string noise(256 * 1024, ' ');
@@ -89,7 +89,7 @@ TEST(ZipWriterFailure, AFailedWriteIsReportedWithItsReason) {
   }
   const FileSizeLimit limit(16 * 1024);
   try {
-    ZipWriter zip(scratch.file("out.zip"), "Cannot save 'out.zip': ");
+    ZipWriter zip(scratch.path("out.zip"), "Cannot save 'out.zip': ");
     zip.beginEntry("noise.bin");
     zip.write(noise);
     zip.endEntry();

@@ -6,11 +6,22 @@
 #include <cmath>
 #include <limits>
 
+#include "spreadsheet/libreoffice/Converter.h"
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/EngineInternals.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
 
-namespace gt::sheet::test {
+namespace gt::test {
 namespace {
+
+using sheet::CellKind;
+using sheet::CellRecord;
+using sheet::CellStore;
+using sheet::EngineInternals;
+using sheet::Sheet;
+using sheet::StringArena;
+using sheet::Workbook;
 
 std::string repeated(const std::string& piece, int times) {
   std::string text;
@@ -79,15 +90,13 @@ void fillResultSample(Workbook& book) {
   const std::vector<std::string> texts = trickyTexts();
   for (std::size_t i = 0; i < texts.size(); ++i)
     results.setValue(1, static_cast<int32_t>(i + 1), texts[i]);
-  results.setValue(2, 1, "123");
-  results.setValue(2, 2, "12.5");
-  results.setValue(2, 3, "-7");
-  results.setValue(2, 4, "1E5");
-  results.setValue(2, 5, "TRUE");
-  results.setNumberFormat(3, 1, "@");
-  results.setValue(3, 1, "0001");
-  results.setNumberFormat(3, 2, "@");
-  results.setValue(3, 2, "77");
+  fillSheet(results, {{2, 1, "123"},
+                      {2, 2, "12.5"},
+                      {2, 3, "-7"},
+                      {2, 4, "1E5"},
+                      {2, 5, "TRUE"},
+                      {3, 1, "0001", "@"},
+                      {3, 2, "77", "@"}});
   results.setNumberFormat(3, 3, "@");  // a result that stayed empty
   results.setValue(65536, 256, "last cell");
 }
@@ -111,6 +120,13 @@ void addValuesSheet(Workbook& book, const std::string& numberFormat) {
   }
   setNumber(values, row, 1, 1, CellKind::Boolean);
   setNumber(values, row + 1, 1, 0, CellKind::Boolean);
+}
+
+Workbook& addSample(sheet::Application& app, const std::string& valuesFormat) {
+  Workbook& book = app.add();
+  fillResultSample(book);
+  addValuesSheet(book, valuesFormat);
+  return book;
 }
 
 void expectSameCells(Workbook& expected, Workbook& actual, Sameness sameness) {
@@ -145,4 +161,30 @@ bool hasTextFormat(const Workbook& book, const Sheet& sheet, int32_t row, int32_
   return cell != nullptr && EngineInternals::formats(book).isText(cell->formatId);
 }
 
-}  // namespace gt::sheet::test
+void expectSampleReadBack(Workbook& sample, Workbook& reread, Sameness sameness) {
+  expectSameCells(sample, reread, sameness);
+  ASSERT_GE(reread.sheetCount(), 2);
+  const Sheet& results = reread.sheet(2);
+  for (int32_t column = 1; column <= 3; ++column) {
+    EXPECT_TRUE(hasTextFormat(reread, results, 3, column)) << "column " << column;
+  }
+  EXPECT_FALSE(hasTextFormat(reread, results, 2, 1));
+}
+
+void expectLibreOfficeShowsOurSample(const std::vector<std::string>& extensions,
+                                     const std::string& valuesFormat) {
+  const TestFolder scratch;
+  scratch.makeFolder("converted");
+  sheet::Application app;
+  Workbook& book = addSample(app, valuesFormat);
+  for (const std::string& extension : extensions) {
+    SCOPED_TRACE(extension);
+    const std::string saved = scratch.path("ours." + extension);
+    book.saveAs(saved);
+    Workbook& reread =
+        app.open(sheet::convertWithLibreOffice(saved, "xlsx", scratch.path("converted")));
+    expectSampleReadBack(book, reread, {.formattedBlanks = true, .numberBits = false});
+  }
+}
+
+}  // namespace gt::test

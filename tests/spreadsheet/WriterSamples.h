@@ -8,7 +8,7 @@
 
 #include "spreadsheet/Spreadsheet.h"
 
-namespace gt::sheet::test {
+namespace gt::test {
 
 // Texts that test a writer's string handling: long ones past the size of
 // a BIFF record, wide ones, characters beyond the Basic Multilingual Plane,
@@ -19,12 +19,17 @@ std::vector<std::string> trickyTexts();
 // numbers, numbers and texts in the text format "@", a formatted blank and
 // a cell at the last row and column an .xls file holds; "Many strings" with
 // thousands of distinct texts; "Empty"; twelve small sheets; "Last".
-void fillResultSample(Workbook& book);
+void fillResultSample(sheet::Workbook& book);
 
 // Numbers that need every bit of a double, and the two booleans, on a new
 // first sheet "Values"; the numbers are shown in numberFormat, by default
 // with all their digits.
-void addValuesSheet(Workbook& book, const std::string& numberFormat = "0.0000000000000000E+00");
+inline constexpr char kAllDigits[] = "0.0000000000000000E+00";
+void addValuesSheet(sheet::Workbook& book, const std::string& numberFormat = kAllDigits);
+
+// A new workbook of app holding the sample: fillResultSample, then
+// addValuesSheet in valuesFormat.
+sheet::Workbook& addSample(sheet::Application& app, const std::string& valuesFormat = kAllDigits);
 
 // What a comparison may leave aside for files that came another way.
 struct Sameness {
@@ -36,9 +41,21 @@ struct Sameness {
 
 // Every sheet of actual has the name, the used cells, the kinds and the
 // displayed texts of the sheet of expected at its position.
-void expectSameCells(Workbook& expected, Workbook& actual, Sameness sameness = {});
+void expectSameCells(sheet::Workbook& expected, sheet::Workbook& actual, Sameness sameness = {});
+
+// The sample (fillResultSample, then addValuesSheet) read back: the cells of
+// sample, and the text format on the Results cells that carry it and on none
+// of its numbers.
+void expectSampleReadBack(sheet::Workbook& sample, sheet::Workbook& reread, Sameness sameness = {});
+
+// The sample with its values in valuesFormat, saved by us under each
+// extension and saved again by LibreOffice as .xlsx, read back as above;
+// LibreOffice keeps about 15 digits of a number.
+void expectLibreOfficeShowsOurSample(const std::vector<std::string>& extensions,
+                                     const std::string& valuesFormat);
 
 // Whether the cell of the book's sheet carries the text format "@".
-bool hasTextFormat(const Workbook& book, const Sheet& sheet, int32_t row, int32_t column);
+bool hasTextFormat(const sheet::Workbook& book, const sheet::Sheet& sheet, int32_t row,
+                   int32_t column);
 
-}  // namespace gt::sheet::test
+}  // namespace gt::test

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <bit>
 
-namespace gt::sheet::test {
+namespace gt::test {
 namespace {
 
 constexpr uint16_t kSst = 0x00FC;
@@ -200,4 +200,4 @@ SharedStrings decodeSharedStrings(const std::vector<BiffRecord>& records) {
   return table;
 }
 
-}  // namespace gt::sheet::test
+}  // namespace gt::test

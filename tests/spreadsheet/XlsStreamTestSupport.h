@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gt::sheet::test {
+namespace gt::test {
 
 struct BiffRecord {
   uint16_t type = 0;
@@ -47,4 +47,4 @@ struct SharedStrings {
 // record boundary, or a malformed continuation, fails the test.
 SharedStrings decodeSharedStrings(const std::vector<BiffRecord>& records);
 
-}  // namespace gt::sheet::test
+}  // namespace gt::test

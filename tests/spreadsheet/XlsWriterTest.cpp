@@ -9,7 +9,6 @@
 #include <map>
 #include <set>
 
-#include "EngineTestSupport.h"
 #include "WriterSamples.h"
 #include "XlsStreamTestSupport.h"
 #include "core/Failure.h"
@@ -17,12 +16,13 @@
 #include "spreadsheet/libreoffice/Converter.h"
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/EngineInternals.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
 
 using test::BiffRecord;
-using test::ScratchFolder;
+using test::TestFolder;
 
 constexpr uint16_t kBof = 0x0809;
 constexpr uint16_t kContinue = 0x003C;
@@ -86,11 +86,11 @@ double rkValue(uint32_t rk) {
 }
 
 TEST(XlsWriting, PutsEverySheetWhereItsOffsetSaysAndEveryRecordWithinTheLimit) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   test::fillResultSample(book);
-  const SavedXls saved = saveAndSplit(book, scratch.file("out.xls"));
+  const SavedXls saved = saveAndSplit(book, scratch.path("out.xls"));
 
   for (const BiffRecord& record : saved.records)
     ASSERT_LE(record.data.size(), 8224u) << "record " << record.type << " at " << record.position;
@@ -120,11 +120,11 @@ TEST(XlsWriting, PutsEverySheetWhereItsOffsetSaysAndEveryRecordWithinTheLimit) {
 }
 
 TEST(XlsWriting, SharedStringsHoldEachTextOnceAcrossContinueRecords) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   test::fillResultSample(book);
-  const SavedXls saved = saveAndSplit(book, scratch.file("strings.xls"));
+  const SavedXls saved = saveAndSplit(book, scratch.path("strings.xls"));
   EXPECT_GE(saved.all(kContinue).size(), 5u) << "the sample's texts outgrow one record";
 
   const test::SharedStrings table = test::decodeSharedStrings(saved.records);
@@ -166,11 +166,11 @@ TEST(XlsWriting, SharedStringsHoldEachTextOnceAcrossContinueRecords) {
 }
 
 TEST(XlsWriting, NumbersKeepEveryBitAndBooleansStayBooleans) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   test::addValuesSheet(book);
-  const SavedXls saved = saveAndSplit(book, scratch.file("values.xls"));
+  const SavedXls saved = saveAndSplit(book, scratch.path("values.xls"));
   const auto cells = cellRecords(saved.part("Values"));
   const CellStore& values = EngineInternals::cells(book.sheet(1));
   for (const CellStore::Row& row : values.rows()) {
@@ -191,12 +191,10 @@ TEST(XlsWriting, NumbersKeepEveryBitAndBooleansStayBooleans) {
 }
 
 TEST(XlsWriting, CellsInTheTextFormatNameTheBuiltInTextFormat) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
-  const SavedXls saved = saveAndSplit(book, scratch.file("formats.xls"));
+  Workbook& book = test::addSample(app);
+  const SavedXls saved = saveAndSplit(book, scratch.path("formats.xls"));
   const std::vector<BiffRecord> xfs = saved.all(kXf);
   auto numberFormatOf = [&](const BiffRecord& cell) {
     return test::u16At(xfs.at(test::u16At(cell.data, 4)).data, 2);
@@ -224,13 +222,13 @@ TEST(XlsWriting, CellsInTheTextFormatNameTheBuiltInTextFormat) {
 }
 
 TEST(XlsWriting, OnlyTemplatesCarryTheTemplateRecord) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   book.sheet(1).setValue(1, 1, "x");
   for (const auto& [name, isTemplate] :
        {std::pair<std::string, bool>{"book.xls", false}, {"book.xlt", true}, {"BOOK.XLT", true}}) {
-    const SavedXls saved = saveAndSplit(book, scratch.file(name));
+    const SavedXls saved = saveAndSplit(book, scratch.path(name));
     ASSERT_GE(saved.records.size(), 2u);
     EXPECT_EQ(saved.records[1].type == kTemplate, isTemplate) << name;
     EXPECT_EQ(saved.all(kTemplate).size(), isTemplate ? 1u : 0u) << name;
@@ -249,14 +247,14 @@ TEST(XlsWriting, RefusesSheetsBeyondTheFormatsLimitsAndKeepsTheOldFile) {
       {1, 257, "sheet 'Big' has cells out to column IW (column 257)"},
   };
   for (const BeyondLimit& c : cases) {
-    ScratchFolder scratch;
+    TestFolder scratch;
     Application app;
     Workbook& book = app.add();
     book.sheet(1).setValue(1, 1, "fits");
     Sheet& big = book.addSheetBefore(1);
     big.setName("Big");
     big.setValue(c.row, c.column, "too far");
-    const std::string old = scratch.file("out.xls");
+    const std::string old = scratch.path("out.xls");
     test::writeFile(old, "the earlier file");
     try {
       book.saveAs(old);
@@ -267,14 +265,14 @@ TEST(XlsWriting, RefusesSheetsBeyondTheFormatsLimitsAndKeepsTheOldFile) {
                     "; an .xls file holds at most 65,536 rows and 256 columns");
     }
     EXPECT_EQ(test::readFile(old), "the earlier file");
-    EXPECT_EQ(scratch.entries(), std::vector<std::string>{"out.xls"});
+    EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{"out.xls"});
   }
 }
 
 // The engine refuses such a text when it is written into a cell; a file
 // read from elsewhere may still bring one.
 TEST(XlsWriting, RefusesATextLongerThanAnXlsCellHolds) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   CellStore& cells = EngineInternals::cells(book.sheet(1));
@@ -282,49 +280,30 @@ TEST(XlsWriting, RefusesATextLongerThanAnXlsCellHolds) {
   cell.kind = CellKind::Text;
   cell.text = cells.strings().add(std::string(32768, 'x'));
   try {
-    book.saveAs(scratch.file("long.xls"));
+    book.saveAs(scratch.path("long.xls"));
     ADD_FAILURE() << "a text of 32,768 characters was saved";
   } catch (const Failure& failure) {
     EXPECT_EQ(std::string(failure.what()),
               "Cannot save 'long.xls': cell C2 of sheet 'Sheet1' holds more than the 32,767 "
               "characters an .xls cell holds");
   }
-  EXPECT_TRUE(scratch.entries().empty());
+  EXPECT_TRUE(test::entriesOf(scratch.path()).empty());
 }
 
 TEST(XlsWriting, OurReaderReadsEveryCellBack) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
+  Workbook& book = test::addSample(app);
   for (const std::string name : {"ours.xls", "ours.xlt"}) {
-    book.saveAs(scratch.file(name));
-    Workbook& reread = app.open(scratch.file(name));
-    test::expectSameCells(book, reread);
-    for (int column = 1; column <= 3; ++column)
-      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << name << column;
-    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << name;
+    book.saveAs(scratch.path(name));
+    SCOPED_TRACE(name);
+    test::expectSampleReadBack(book, app.open(scratch.path(name)));
   }
 }
 
 TEST(LibreOfficeXlsWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  ScratchFolder scratch;
-  Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
-  for (const std::string extension : {"xls", "xlt"}) {
-    const std::string saved = scratch.file("ours." + extension);
-    book.saveAs(saved);
-    const std::string converted = convertWithLibreOffice(saved, "xlsx", scratch.path());
-    Workbook& reread = app.open(converted);
-    test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = false});
-    for (int column = 1; column <= 3; ++column)
-      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << extension << column;
-    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << extension;
-  }
+  test::expectLibreOfficeShowsOurSample({"xls", "xlt"}, test::kAllDigits);
 }
 
 }  // namespace

@@ -8,19 +8,21 @@
 #include <filesystem>
 #include <limits>
 
-#include "EngineTestSupport.h"
 #include "WriterSamples.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/ooxml/XlsxStreamWriter.h"
 #include "spreadsheet/libreoffice/Converter.h"
 #include "spreadsheet/model/EngineInternals.h"
+#include "support/TestFolder.h"
+#include "support/TestWorkbooks.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
 using test::readZipPart;
-using test::ScratchFolder;
+using test::TestFolder;
 
 // Puts a cell of any kind into the sheet, past the checks of setValue.
 void putCell(Sheet& sheet, int32_t row, int32_t column, CellKind kind, std::string_view text,
@@ -36,18 +38,12 @@ void putCell(Sheet& sheet, int32_t row, int32_t column, CellKind kind, std::stri
 }
 
 TEST(XlsxWriting, OurReaderReadsEveryCellBack) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book);
-  book.saveAs(scratch.file("out.xlsx"));
-  Workbook& reread = app.open(scratch.file("out.xlsx"));
-  test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = true});
-  for (int column = 1; column <= 3; ++column)
-    EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << column;
-  EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1));
-  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"out.xlsx"});
+  Workbook& book = test::addSample(app);
+  book.saveAs(scratch.path("out.xlsx"));
+  test::expectSampleReadBack(book, app.open(scratch.path("out.xlsx")));
+  EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{"out.xlsx"});
 }
 
 // Texts that XML cannot hold as they are, or that a reader would change.
@@ -76,14 +72,14 @@ const TextCase kTextCases[] = {
 };
 
 TEST(XlsxWriting, TextsReadBackAsTheyWere) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   Sheet& sheet = book.sheet(1);
   sheet.setName("R&D \"x\" <1>");
   int32_t row = 1;
   for (const TextCase& c : kTextCases) putCell(sheet, row++, 1, CellKind::Text, c.written);
-  const std::string path = scratch.file("texts.xlsx");
+  const std::string path = scratch.path("texts.xlsx");
   book.saveAs(path);
 
   Sheet& reread = app.open(path).sheet(1);
@@ -99,7 +95,7 @@ TEST(XlsxWriting, TextsReadBackAsTheyWere) {
 }
 
 TEST(XlsxWriting, NumbersBooleansAndErrorsKeepTheirKinds) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   Sheet& sheet = book.sheet(1);
@@ -113,7 +109,7 @@ TEST(XlsxWriting, NumbersBooleansAndErrorsKeepTheirKinds) {
   putCell(sheet, 2, 2, CellKind::Boolean, "", 0);
   putCell(sheet, 2, 3, CellKind::Number, "", 0.1 + 0.2);
   putCell(sheet, 2, 4, CellKind::Number, "", -1e-300);
-  const std::string path = scratch.file("kinds.xlsx");
+  const std::string path = scratch.path("kinds.xlsx");
   book.saveAs(path);
 
   const std::string sheetXml = readZipPart(path, "xl/worksheets/sheet1.xml");
@@ -149,18 +145,14 @@ TEST(XlsxWriting, NumbersBooleansAndErrorsKeepTheirKinds) {
 }
 
 TEST(XlsxWriting, NumberFormatsAreWorkbookFormatsAndTheTextFormatIsBuiltIn) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   Sheet& sheet = book.sheet(1);
-  sheet.setNumberFormat(1, 1, "0.00%");
-  sheet.setValue(1, 1, "12.50%");
-  sheet.setNumberFormat(1, 2, "@");
-  sheet.setValue(1, 2, "0049");
-  sheet.setNumberFormat(2, 1, "\"<\"0\">\"");
-  sheet.setValue(2, 1, "<7>");
+  test::fillSheet(sheet,
+                  {{1, 1, "12.50%", "0.00%"}, {1, 2, "0049", "@"}, {2, 1, "<7>", "\"<\"0\">\""}});
   sheet.setNumberFormat(2, 2, "0.00%");  // the same code again: the same style
-  const std::string path = scratch.file("formats.xlsx");
+  const std::string path = scratch.path("formats.xlsx");
   book.saveAs(path);
 
   const std::string styles = readZipPart(path, "xl/styles.xml");
@@ -183,7 +175,7 @@ TEST(XlsxWriting, NumberFormatsAreWorkbookFormatsAndTheTextFormatIsBuiltIn) {
 }
 
 TEST(XlsxWriting, SheetsCarryTheirUsedRangeAndTheFirstIsSelected) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   // Sheets are added in front of each other: the last one first.
@@ -194,7 +186,7 @@ TEST(XlsxWriting, SheetsCarryTheirUsedRangeAndTheFirstIsSelected) {
   block.setName("Block");
   block.setValue(3, 2, "top left");
   block.setValue(7, 4, "bottom right");
-  const std::string path = scratch.file("ranges.xlsx");
+  const std::string path = scratch.path("ranges.xlsx");
   book.saveAs(path);
 
   const std::string blockXml = readZipPart(path, "xl/worksheets/sheet1.xml");
@@ -215,14 +207,14 @@ TEST(XlsxWriting, SheetsCarryTheirUsedRangeAndTheFirstIsSelected) {
 }
 
 TEST(XlsxWriting, ATextBeyondTheCellLimitFailsTheSaveNamingTheCell) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   Application app;
   Workbook& book = app.add();
   book.sheet(1).setValue(1, 1, "fits");
   // 32,767 characters fit; a character beyond the BMP counts twice.
   putCell(book.sheet(1), 2, 1, CellKind::Text, std::string(32766, 'a') + "\u00e9");
   putCell(book.sheet(1), 2, 2, CellKind::Text, std::string(32766, 'a') + "\U0001F600");
-  const std::string target = scratch.file("long.xlsx");
+  const std::string target = scratch.path("long.xlsx");
   test::writeFile(target, "the earlier file");
   try {
     book.saveAs(target);
@@ -233,13 +225,13 @@ TEST(XlsxWriting, ATextBeyondTheCellLimitFailsTheSaveNamingTheCell) {
               "characters an .xlsx cell holds");
   }
   EXPECT_EQ(test::readFile(target), "the earlier file");
-  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"long.xlsx"});
+  EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{"long.xlsx"});
 }
 
 // The writer takes rows as they are made, without a workbook behind them.
 TEST(XlsxStreamWriting, RowsFedOneByOneMakeAWorkbook) {
-  ScratchFolder scratch;
-  const std::string path = scratch.file("fed.xlsm");
+  TestFolder scratch;
+  const std::string path = scratch.path("fed.xlsm");
   {
     XlsxStreamWriter writer(path, "xlsm", "Cannot save 'fed.xlsm': ");
     const uint32_t text = writer.styleFor("@");
@@ -271,8 +263,8 @@ TEST(XlsxStreamWriting, RowsFedOneByOneMakeAWorkbook) {
 }
 
 TEST(XlsxStreamWriting, AWorkbookWithoutSheetsGetsAnEmptySheet1) {
-  ScratchFolder scratch;
-  const std::string path = scratch.file("bare.xlsx");
+  TestFolder scratch;
+  const std::string path = scratch.path("bare.xlsx");
   {
     XlsxStreamWriter writer(path, "xlsx", "Cannot save 'bare.xlsx': ");
     writer.finish();
@@ -296,24 +288,13 @@ class LibreOfficeXlsxWriter : public testing::Test {
     return app_.open(convertWithLibreOffice(ours, "xlsx", converted_));
   }
 
-  ScratchFolder scratch_;
-  const std::string converted_ = scratch_.file("converted");
+  TestFolder scratch_;
+  const std::string converted_ = scratch_.path("converted");
   Application app_;
 };
 
 TEST_F(LibreOfficeXlsxWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
-  Workbook& book = app_.add();
-  test::fillResultSample(book);
-  test::addValuesSheet(book, "General");
-  for (const std::string extension : {"xlsx", "xlsm", "xltx", "xltm"}) {
-    const std::string saved = scratch_.file("ours." + extension);
-    book.saveAs(saved);
-    Workbook& reread = throughLibreOffice(saved);
-    test::expectSameCells(book, reread, {.formattedBlanks = true, .numberBits = false});
-    for (int column = 1; column <= 3; ++column)
-      EXPECT_TRUE(test::hasTextFormat(reread, reread.sheet(2), 3, column)) << extension << column;
-    EXPECT_FALSE(test::hasTextFormat(reread, reread.sheet(2), 2, 1)) << extension;
-  }
+  test::expectLibreOfficeShowsOurSample({"xlsx", "xlsm", "xltx", "xltm"}, "General");
 }
 
 // Excel's escape is undone as our reader undoes it, so control characters
@@ -332,8 +313,8 @@ TEST_F(LibreOfficeXlsxWriter, ReadsOurEscapedTexts) {
   };
   int32_t row = 1;
   for (const auto& c : cases) book.sheet(1).setValue(row++, 1, c.written);
-  book.saveAs(scratch_.file("escapes.xlsx"));
-  Workbook& reread = throughLibreOffice(scratch_.file("escapes.xlsx"));
+  book.saveAs(scratch_.path("escapes.xlsx"));
+  Workbook& reread = throughLibreOffice(scratch_.path("escapes.xlsx"));
   row = 1;
   for (const auto& c : cases) EXPECT_EQ(reread.sheet(1).text(row++, 1), c.shown) << c.written;
 }

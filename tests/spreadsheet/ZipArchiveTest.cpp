@@ -9,13 +9,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "EngineTestSupport.h"
 #include "core/Failure.h"
+#include "support/TestFolder.h"
+#include "support/ZipPackages.h"
 
 namespace gt::sheet {
 namespace {
 
-using test::ScratchFolder;
+using test::TestFolder;
 using test::writeZip;
 
 // Text that packs to well over the size at which reading overlaps.
@@ -37,10 +38,10 @@ std::string readWhole(const ZipArchive& archive, const std::string& part) {
 }
 
 TEST(ZipArchive, LargeAndSmallPartsReadBackExactly) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   const std::string big = largePart();
-  writeZip(scratch.file("parts.zip"), {{"big.xml", big}, {"small.xml", "<a>b</a>"}});
-  const ZipArchive archive(scratch.file("parts.zip"), "parts.zip");
+  writeZip(scratch.path("parts.zip"), {{"big.xml", big}, {"small.xml", "<a>b</a>"}});
+  const ZipArchive archive(scratch.path("parts.zip"), "parts.zip");
   EXPECT_EQ(readWhole(archive, "big.xml"), big);
   EXPECT_EQ(readWhole(archive, "small.xml"), "<a>b</a>");
   // Read again: nothing of the first reading is left over.
@@ -48,9 +49,9 @@ TEST(ZipArchive, LargeAndSmallPartsReadBackExactly) {
 }
 
 TEST(ZipArchive, AConsumerThatFailsStopsTheReadingAndItsFailureComesThrough) {
-  ScratchFolder scratch;
-  writeZip(scratch.file("parts.zip"), {{"big.xml", largePart()}});
-  const ZipArchive archive(scratch.file("parts.zip"), "parts.zip");
+  TestFolder scratch;
+  writeZip(scratch.path("parts.zip"), {{"big.xml", largePart()}});
+  const ZipArchive archive(scratch.path("parts.zip"), "parts.zip");
   std::size_t pieces = 0;
   EXPECT_THROW(archive.read("big.xml",
                             [&](const char*, std::size_t) {

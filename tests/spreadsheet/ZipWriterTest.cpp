@@ -11,13 +11,13 @@
 #include <random>
 #include <string>
 
-#include "EngineTestSupport.h"
 #include "core/Failure.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
 
-using test::ScratchFolder;
+using test::TestFolder;
 using Entries = std::map<std::string, std::string>;
 
 // Bytes that deflate cannot shrink, so packed sizes grow with them.
@@ -81,8 +81,8 @@ const std::vector<std::pair<std::string, std::string>> kSample = {
 };
 
 TEST(ZipWriting, LibzipReadsEveryEntryBackExactly) {
-  ScratchFolder scratch;
-  const std::string path = scratch.file("sample.zip");
+  TestFolder scratch;
+  const std::string path = scratch.path("sample.zip");
   writeEntries(path, kSample);
   EXPECT_EQ(readBack(path), Entries(kSample.begin(), kSample.end()));
   const std::string bytes = test::readFile(path);
@@ -93,8 +93,8 @@ TEST(ZipWriting, LibzipReadsEveryEntryBackExactly) {
 // A lowered limit stands in for 4 GiB: the entry past it in size, the entry
 // that begins past it and the central directory that does get Zip64 fields.
 TEST(ZipWriting, SizesAndOffsetsPastTheClassicFieldsGetZip64Fields) {
-  ScratchFolder scratch;
-  const std::string path = scratch.file("zip64.zip");
+  TestFolder scratch;
+  const std::string path = scratch.path("zip64.zip");
   const std::vector<std::pair<std::string, std::string>> entries = {
       {"small.xml", "<a/>"},
       {"large.bin", noise(50000, 2)},
@@ -108,9 +108,9 @@ TEST(ZipWriting, SizesAndOffsetsPastTheClassicFieldsGetZip64Fields) {
 }
 
 TEST(ZipWriting, AFileThatCannotBeCreatedIsNamedWithTheReason) {
-  ScratchFolder scratch;
+  TestFolder scratch;
   try {
-    ZipWriter zip(scratch.file("missing/out.zip"), "Cannot save 'out.zip': ");
+    ZipWriter zip(scratch.path("missing/out.zip"), "Cannot save 'out.zip': ");
     FAIL() << "a file was created in a missing folder";
   } catch (const Failure& failure) {
     EXPECT_EQ(std::string(failure.what()),

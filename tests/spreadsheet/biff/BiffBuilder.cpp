@@ -1,15 +1,10 @@
 #include "BiffBuilder.h"
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-namespace gt::sheet::test::biff {
+namespace gt::test::biff {
 
 std::string u8(unsigned value) {
   return std::string(1, static_cast<char>(value & 0xFF));
@@ -254,22 +249,4 @@ std::string workbook5(const std::string& globals, const std::vector<SheetPart>& 
   return workbook(false, globals, sheets);
 }
 
-void writeCompoundFile(const std::string& path,
-                       const std::vector<std::pair<std::string, std::string>>& streams) {
-  gsf_init();
-  GError* error = nullptr;
-  GsfOutput* file = gsf_output_stdio_new(path.c_str(), &error);
-  if (file == nullptr) throw std::runtime_error("cannot write " + path);
-  GsfOutfile* root = gsf_outfile_msole_new(file);
-  g_object_unref(file);
-  for (const auto& [name, bytes] : streams) {
-    GsfOutput* stream = gsf_outfile_new_child(root, name.c_str(), FALSE);
-    gsf_output_write(stream, bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
-    gsf_output_close(stream);
-    g_object_unref(stream);
-  }
-  gsf_output_close(GSF_OUTPUT(root));
-  g_object_unref(root);
-}
-
-}  // namespace gt::sheet::test::biff
+}  // namespace gt::test::biff

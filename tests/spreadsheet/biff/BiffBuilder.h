@@ -3,15 +3,15 @@
 // A test-side writer of legacy workbook records, for exact edge cases that
 // no producer writes on request: strings split between records at a chosen
 // place, each record kind in each generation, records left out, streams
-// named in capitals. Streams are put into a real OLE2 compound file through
-// libgsf.
+// named in capitals. support/CompoundFiles.h puts the streams into a
+// compound file.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace gt::sheet::test::biff {
+namespace gt::test::biff {
 
 std::string u8(unsigned value);
 std::string u16(unsigned value);
@@ -90,8 +90,4 @@ struct SheetPart {
 std::string workbook8(const std::string& globals, const std::vector<SheetPart>& sheets);
 std::string workbook5(const std::string& globals, const std::vector<SheetPart>& sheets);
 
-// A compound file with the given streams under its root.
-void writeCompoundFile(const std::string& path,
-                       const std::vector<std::pair<std::string, std::string>>& streams);
-
-}  // namespace gt::sheet::test::biff
+}  // namespace gt::test::biff

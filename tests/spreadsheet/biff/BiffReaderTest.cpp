@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "../EngineTestSupport.h"
 #include "BiffBuilder.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "support/CompoundFiles.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
 
 namespace b = test::biff;
-using test::ScratchFolder;
+using test::TestFolder;
 
 struct Shown {
   int row;
@@ -36,15 +37,15 @@ class BiffReader : public testing::Test {
  protected:
   Workbook& openStream(const std::string& fileName, const std::string& stream,
                        const std::string& streamName = "Workbook") {
-    b::writeCompoundFile(scratch_.file(fileName), {{streamName, stream}});
-    return app_.open(scratch_.file(fileName));
+    test::writeCompoundFile(scratch_.path(fileName), {{streamName, stream}});
+    return app_.open(scratch_.path(fileName));
   }
   Workbook& openPlain(const std::string& fileName, const std::string& bytes) {
-    test::writeFile(scratch_.file(fileName), bytes);
-    return app_.open(scratch_.file(fileName));
+    test::writeFile(scratch_.path(fileName), bytes);
+    return app_.open(scratch_.path(fileName));
   }
 
-  ScratchFolder scratch_;
+  TestFolder scratch_;
   Application app_;
 };
 

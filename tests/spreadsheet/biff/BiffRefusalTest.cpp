@@ -1,7 +1,7 @@
-// Legacy workbooks the reader refuses: password-protected, encrypted OOXML
-// in a compound file, damaged containers and streams, and files past the
-// reader's caps. Each refusal names the file and the reason, and the file
-// is left as it was.
+// Legacy workbooks the reader refuses: password-protected, damaged
+// containers and streams, and files past the reader's caps. Each refusal
+// names the file and the reason, and the file is left as it was (the check
+// is BadInputTest's).
 
 #include <gtest/gtest.h>
 
@@ -9,93 +9,60 @@
 #include <string>
 #include <vector>
 
-#include "../EngineTestSupport.h"
+#include "../BadInput.h"
 #include "BiffBuilder.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/biff/BiffReader.h"
+#include "support/CompoundFiles.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
 
 namespace b = test::biff;
-using test::ScratchFolder;
-
-struct Refusal {
-  std::string title;
-  std::string fileName;
-  std::function<void(const std::string& path)> make;
-  std::string reason;
-};
 
 void compound(const std::string& path, const std::string& stream) {
-  b::writeCompoundFile(path, {{"Workbook", stream}});
+  test::writeCompoundFile(path, {{"Workbook", stream}});
 }
 
 std::string oneSheet(const std::string& globals, const std::string& cells) {
   return b::workbook8(globals, {{u"Sheet1", cells}});
 }
 
-class BiffRefusal : public testing::TestWithParam<Refusal> {};
-
-TEST_P(BiffRefusal, IsReportedNamingTheFile) {
-  const Refusal& c = GetParam();
-  ScratchFolder scratch;
-  const std::string path = scratch.file(c.fileName);
-  c.make(path);
-  const std::string before = test::readFile(path);
-  Application app;
-  try {
-    app.open(path);
-    FAIL() << c.title << ": opened";
-  } catch (const Failure& failure) {
-    const std::string description = failure.what();
-    EXPECT_EQ(description.rfind("Cannot open '" + c.fileName + "': ", 0), 0u) << description;
-    EXPECT_NE(description.find(c.reason), std::string::npos) << c.title << ": " << description;
-  }
-  EXPECT_EQ(app.workbookCount(), 0);
-  EXPECT_EQ(test::readFile(path), before);
-}
-
-std::vector<Refusal> refusals() {
+std::vector<BadCase> refusals() {
   return {
-      Refusal{
+      BadCase{
           "password protected", "locked.xls",
           [](const std::string& p) { compound(p, oneSheet(b::filePass(), b::number(0, 0, 0, 1))); },
           "the file is encrypted (password protected)"},
-      Refusal{"encrypted OOXML", "secret.xlsx",
+      BadCase{"no workbook stream", "letter.xls",
               [](const std::string& p) {
-                b::writeCompoundFile(p, {{"EncryptionInfo", std::string(200, '\x04')},
-                                         {"EncryptedPackage", std::string(5000, 'x')}});
-              },
-              "the file is encrypted (password protected)"},
-      Refusal{"no workbook stream", "letter.xls",
-              [](const std::string& p) {
-                b::writeCompoundFile(p, {{"WordDocument", std::string(5000, 'w')}});
+                test::writeCompoundFile(p, {{"WordDocument", std::string(5000, 'w')}});
               },
               "it is an Office file without a workbook stream"},
-      Refusal{"broken container", "broken.xls",
+      BadCase{"broken container", "broken.xls",
               [](const std::string& p) {
                 test::writeFile(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
                                        std::string(600, '\xEE'));
               },
               "the file is damaged (its compound-file container cannot be read"},
-      Refusal{"no BOF first", "headless.xls",
+      BadCase{"no BOF first", "headless.xls",
               [](const std::string& p) { compound(p, b::number(0, 0, 0, 1) + b::eof()); },
               "its workbook stream does not begin with a BOF record"},
-      Refusal{"record past the end", "cut.xls",
+      BadCase{"record past the end", "cut.xls",
               [](const std::string& p) {
                 std::string stream = oneSheet("", b::number(0, 0, 0, 1));
                 stream.resize(stream.size() - 8);
                 compound(p, stream);
               },
               "runs past its end"},
-      Refusal{"shared string out of range", "sst.xls",
+      BadCase{"shared string out of range", "sst.xls",
               [](const std::string& p) {
                 compound(p, oneSheet(b::sst({{u"only", 0, ""}}), b::labelSst(0, 0, 0, 5)));
               },
               "cell A1 in sheet 'Sheet1' names shared string 5, which does not exist"},
-      Refusal{"sheet not where the workbook says", "astray.xls",
+      BadCase{"sheet not where the workbook says", "astray.xls",
               [](const std::string& p) {
                 std::string stream = oneSheet("", b::number(0, 0, 0, 1));
                 // The BOUNDSHEET's offset now points into the sheet's BOF.
@@ -104,7 +71,7 @@ std::vector<Refusal> refusals() {
                 compound(p, stream);
               },
               "sheet 'Sheet1' does not begin where the workbook says"},
-      Refusal{"two sheets in one place", "twice.xls",
+      BadCase{"two sheets in one place", "twice.xls",
               [](const std::string& p) {
                 std::string stream = b::workbook8("", {{u"A", b::number(0, 0, 0, 1)}, {u"B", ""}});
                 const std::size_t first = stream.find(std::string("\x85\x00", 2));
@@ -113,12 +80,12 @@ std::vector<Refusal> refusals() {
                 compound(p, stream);
               },
               "two sheets begin at the same place"},
-      Refusal{"cell record cut short", "short.xls",
+      BadCase{"cell record cut short", "short.xls",
               [](const std::string& p) {
                 compound(p, oneSheet("", b::record(0x0203, b::u16(0) + b::u16(0))));
               },
               "a cell record in sheet 'Sheet1' is cut short"},
-      Refusal{"string cut short", "short-text.xls",
+      BadCase{"string cut short", "short-text.xls",
               [](const std::string& p) {
                 compound(p, oneSheet("", b::record(0x0204, b::u16(0) + b::u16(0) + b::u16(0) +
                                                                b::u16(50) + b::u8(0) + "abc")));
@@ -126,13 +93,7 @@ std::vector<Refusal> refusals() {
               "the file is damaged"}};
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BiffRefusal, testing::ValuesIn(refusals()),
-                         [](const testing::TestParamInfo<Refusal>& info) {
-                           std::string name;
-                           for (char c : info.param.title)
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Biff, BadInput, testing::ValuesIn(refusals()), badCaseName);
 
 // Counts what reaches it; the reader's caps are what is under test.
 class CountingSink : public WorkbookSink {

@@ -7,45 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "../EngineTestSupport.h"
 #include "XlsxFixtures.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/biff/BiffRecords.h"
 #include "spreadsheet/formats/biff/CompoundFile.h"
 #include "spreadsheet/libreoffice/Converter.h"
+#include "support/Fixtures.h"
+#include "support/TestFolder.h"
+#include "support/WorkbookTexts.h"
 
 namespace gt::sheet {
 namespace {
 
-const std::string kFixtures = GLYPHTRAWL_TEST_DATA "/xls/";
-
-std::vector<int32_t> columnsOf(const Sheet& sheet, int32_t row) {
-  std::vector<int32_t> columns;
-  sheet.usedColumns(row, columns);
-  return columns;
-}
-
-void expectSameSheet(const Sheet& expected, const Sheet& actual) {
-  const int32_t lastRow = std::max(expected.lastRow(), actual.lastRow());
-  int mismatches = 0;
-  for (int32_t row = 1; row <= lastRow && mismatches < 10; ++row) {
-    std::vector<int32_t> columns = columnsOf(expected, row);
-    const std::vector<int32_t> more = columnsOf(actual, row);
-    columns.insert(columns.end(), more.begin(), more.end());
-    for (int32_t column : std::set<int32_t>(columns.begin(), columns.end())) {
-      const std::string want = expected.text(row, column);
-      const std::string got = actual.text(row, column);
-      if (want == got) continue;
-      ++mismatches;
-      ADD_FAILURE() << "sheet '" << expected.name() << "' row " << row << " column " << column
-                    << ": xlsx shows '" << want << "', xls shows '" << got << "'";
-    }
-  }
-}
+const std::string kFixtures = test::testDataFile("xls/");
 
 void expectSameWorkbook(const std::string& xlsxPath, const std::string& xlsPath) {
   SCOPED_TRACE(xlsPath);
@@ -53,11 +30,10 @@ void expectSameWorkbook(const std::string& xlsxPath, const std::string& xlsPath)
   Workbook& xlsx = app.open(xlsxPath);
   Workbook& xls = app.open(xlsPath);
   EXPECT_EQ(xls.date1904(), xlsx.date1904());
+  EXPECT_EQ(test::textsOf(xls), test::textsOf(xlsx));
   ASSERT_EQ(xls.sheetCount(), xlsx.sheetCount());
   for (int i = 1; i <= xlsx.sheetCount(); ++i) {
-    EXPECT_EQ(xls.sheet(i).name(), xlsx.sheet(i).name());
-    EXPECT_EQ(xls.sheet(i).isWorksheet(), xlsx.sheet(i).isWorksheet());
-    if (xlsx.sheet(i).isWorksheet()) expectSameSheet(xlsx.sheet(i), xls.sheet(i));
+    EXPECT_EQ(xls.sheet(i).isWorksheet(), xlsx.sheet(i).isWorksheet()) << i;
   }
 }
 
@@ -110,9 +86,9 @@ TEST(XlsMatchesXlsx, CommittedFixturesShowTheirCase) {
 
 TEST(LibreOfficeXls, FreshConversionsMatchTheirXlsx) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  test::ScratchFolder scratch;
+  test::TestFolder scratch;
   for (const auto& fixture : test::xlsxFixtures()) {
-    const std::string xlsx = scratch.file(fixture.name + ".xlsx");
+    const std::string xlsx = scratch.path(fixture.name + ".xlsx");
     fixture.write(xlsx);
     expectSameWorkbook(xlsx, test::convertToXls(xlsx, scratch.path()));
   }

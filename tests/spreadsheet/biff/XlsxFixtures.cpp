@@ -10,7 +10,7 @@
 
 #include "spreadsheet/libreoffice/Converter.h"
 
-namespace gt::sheet::test {
+namespace gt::test {
 namespace {
 
 lxw_format* numberFormat(lxw_workbook* book, const char* code) {
@@ -158,7 +158,7 @@ void writeSheets(const std::string& path) {
 
 std::string convertToXls(const std::string& xlsxPath, const std::string& outDir) {
   namespace fs = std::filesystem;
-  const std::string program = findLibreOffice();
+  const std::string program = sheet::findLibreOffice();
   if (program.empty()) throw std::runtime_error("LibreOffice is not installed");
   const fs::path profile = fs::path(outDir) / "lo-profile";
   fs::create_directories(profile / "user");
@@ -186,4 +186,4 @@ const std::vector<XlsxFixture>& xlsxFixtures() {
   return fixtures;
 }
 
-}  // namespace gt::sheet::test
+}  // namespace gt::test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace gt::sheet::test {
+namespace gt::test {
 
 struct XlsxFixture {
   std::string name;  // file stem
@@ -29,4 +29,4 @@ const std::vector<XlsxFixture>& xlsxFixtures();
 // text results that libxlsxwriter saved as the number 0. Throws on failure.
 std::string convertToXls(const std::string& xlsxPath, const std::string& outDir);
 
-}  // namespace gt::sheet::test
+}  // namespace gt::test

@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
   try {
-    for (const auto& fixture : gt::sheet::test::xlsxFixtures()) {
+    for (const auto& fixture : gt::test::xlsxFixtures()) {
       const std::string xlsx = (folder / (fixture.name + ".xlsx")).string();
       fixture.write(xlsx);
-      gt::sheet::test::convertToXls(xlsx, folder.string());
+      gt::test::convertToXls(xlsx, folder.string());
       std::printf("wrote %s and its .xls\n", xlsx.c_str());
     }
   } catch (const std::exception& failure) {

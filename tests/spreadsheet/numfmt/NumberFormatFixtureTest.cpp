@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,6 +15,7 @@
 
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
+#include "support/TestFolder.h"
 
 namespace gt::sheet {
 namespace {
@@ -114,10 +114,8 @@ TEST(NumberFormatFixture, EveryRowShowsAsTheSpreadsheetDid) {
 TEST(NumberFormatFixture, AWorkbookOfEveryRowReadsBackThroughTheEngineAsShown) {
   const std::vector<FixtureRow> rows = loadFixture();
   ASSERT_GT(rows.size(), 100u);
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() /
-      ("glyphtrawl-formats-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-       "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&rows)) + ".xlsx");
+  const test::TestFolder folder;
+  const std::string path = folder.path("formats.xlsx");
 
   struct Placed {
     const FixtureRow* row;
@@ -152,14 +150,13 @@ TEST(NumberFormatFixture, AWorkbookOfEveryRowReadsBackThroughTheEngineAsShown) {
   ASSERT_GT(placed.size(), 1000u);
 
   Application application;
-  const Sheet& sheet = application.open(path.string()).sheet(1);
+  const Sheet& sheet = application.open(path).sheet(1);
   for (const Placed& cell : placed) {
     EXPECT_EQ(sheet.text(static_cast<int32_t>(cell.r + 1), static_cast<int32_t>(cell.c + 1)),
               cell.row->shown)
         << "line " << cell.row->line << ": value " << cell.row->value << ", code ["
         << cell.row->code << "]";
   }
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
 #pragma once
 
-// Scripted stand-ins for the window, the dialogs and the report sink of a job.
+// A scripted stand-in for the window of a job: the options, rule and files it
+// shows, and a record of what the job showed in it. Header only: a test that
+// uses it links the job library itself.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/Dialogs.h"
-#include "core/ReportSink.h"
 #include "job/JobWindow.h"
 
-namespace gt::testing {
+namespace gt::test {
 
 class ScriptedJobWindow : public JobWindow {
  public:
@@ -62,46 +61,4 @@ class ScriptedJobWindow : public JobWindow {
   std::vector<bool> busy;
 };
 
-struct ShownMessage {
-  std::string text;
-  Buttons buttons;
-  Icon icon;
-  std::string title;
-};
-
-class ScriptedDialogs : public Dialogs {
- public:
-  Answer messageBox(const std::string& text, Buttons buttons, Icon icon,
-                    const std::string& title) override {
-    messages.push_back({text, buttons, icon, title});
-    return buttons == Buttons::YesNo ? yesNoAnswer : Answer::Ok;
-  }
-  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
-                                      const std::string& defaultAnswer) override {
-    prompts.push_back(prompt);
-    promptTitles.push_back(title);
-    promptDefaults.push_back(defaultAnswer);
-    return answer;
-  }
-
-  std::vector<std::string> messageTexts() const {
-    std::vector<std::string> texts;
-    for (const ShownMessage& message : messages) texts.push_back(message.text);
-    return texts;
-  }
-
-  Answer yesNoAnswer = Answer::Yes;
-  std::optional<std::string> answer;  // nothing: the prompt is cancelled
-  std::vector<ShownMessage> messages;
-  std::vector<std::string> prompts;
-  std::vector<std::string> promptTitles;
-  std::vector<std::string> promptDefaults;
-};
-
-class RecordingReportSink : public ReportSink {
- public:
-  void showReport(const std::string& message) override { reports.push_back(message); }
-  std::vector<std::string> reports;
-};
-
-}  // namespace gt::testing
+}  // namespace gt::test

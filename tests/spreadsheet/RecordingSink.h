@@ -1,20 +1,20 @@
 #pragma once
 
-// Shared pieces of the ODS reader and converter tests: a sink that records
-// what a reader emits, and makers of small zip packages.
+// A sink that records what a reader emits, sheet by sheet and cell by cell,
+// and fails on calls out of order; and the check of recorded cells.
 
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "spreadsheet/model/WorkbookSink.h"
 
-namespace gt::sheet::testing {
+namespace gt::test {
 
 struct RecordedCell {
   int row = 0;
   int column = 0;
-  CellKind kind = CellKind::Empty;
+  sheet::CellKind kind = sheet::CellKind::Empty;
   double number = 0;
   std::string text;
   std::string displayText;
@@ -31,12 +31,12 @@ struct RecordedSheet {
   const RecordedCell* at(int row, int column) const;
 };
 
-class RecordingSink : public WorkbookSink {
+class RecordingSink : public sheet::WorkbookSink {
  public:
   void setDate1904(bool date1904) override { date1904_ = date1904; }
   int defineFormat(std::string_view) override { return 0; }
   void beginSheet(std::string_view name, bool isWorksheet) override;
-  void cell(const ReadCell& cell) override;
+  void cell(const sheet::ReadCell& cell) override;
   void endSheet() override;
 
   const std::vector<RecordedSheet>& sheets() const { return sheets_; }
@@ -47,17 +47,16 @@ class RecordingSink : public WorkbookSink {
   bool date1904_ = true;
 };
 
-// Writes a zip file with these entries (name, bytes), in order.
-void writeZip(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& entries);
+struct ExpectedCell {
+  int row;
+  int column;
+  sheet::CellKind kind;
+  double number;
+  std::string text;
+  std::string displayText;
+};
 
-// A complete content.xml around the given table elements.
-std::string odsContent(const std::string& tables);
+// Each expected cell was recorded with its kind, value and displayed text.
+void expectCells(const RecordedSheet& sheet, const std::vector<ExpectedCell>& expected);
 
-// An .ods package: mimetype, manifest and the given content.xml.
-void writeOds(const std::string& path, const std::string& contentXml);
-
-void writeTextFile(const std::string& path, const std::string& text);
-std::string readTextFile(const std::string& path);
-
-}  // namespace gt::sheet::testing
+}  // namespace gt::test

@@ -9,18 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace gt::hardening {
-
-struct BatchOutcome {
-  int exitStatus = -1;  // -1 when killed or ended by a signal
-  bool timedOut = false;
-  std::string out;  // standard output: the saved results, one per line
-  std::string err;  // standard error: the failure reports
-  std::chrono::milliseconds duration{0};
-};
+namespace gt::test {
 
 struct BatchCall {
   std::vector<std::string> arguments;
+  std::string workingFolder;                       // empty: the test's own
   std::map<std::string, std::string> environment;  // set on top of the test's own
   std::chrono::seconds timeLimit{120};
   // Run as the unprivileged user "nobody" (only possible when the test runs
@@ -28,14 +21,22 @@ struct BatchCall {
   bool asNobody = false;
 };
 
+struct BatchOutcome {
+  int exitStatus = -1;  // -1 when killed or ended by a signal
+  bool timedOut = false;
+  std::string out;  // standard output: the saved results, one per line
+  std::string err;  // standard error: the failure reports
+};
+
 BatchOutcome runBatch(const BatchCall& call);
 
-// "glyphtrawl-batch --rule numbers --out-dir <outDir> <inputs...>"
-BatchOutcome runBatchInto(const std::string& outDir, const std::vector<std::string>& inputs,
-                          const std::map<std::string, std::string>& environment = {},
-                          bool asNobody = false);
+// The program's path, for a test that starts it in a way of its own.
+std::string batchProgram();
+
+// The lines of a program's output.
+std::vector<std::string> lines(const std::string& text);
 
 // The user and group id of "nobody".
 inline constexpr unsigned kNobodyId = 65534;
 
-}  // namespace gt::hardening
+}  // namespace gt::test

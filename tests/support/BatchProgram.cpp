@@ -1,4 +1,4 @@
-#include "BatchRun.h"
+#include "BatchProgram.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -7,19 +7,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <thread>
 
-#include "core/TempDir.h"
+#include "TestFolder.h"
 
-namespace gt::hardening {
+namespace gt::test {
 namespace {
-
-std::string contentsOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 [[noreturn]] void execBatch(const BatchCall& call, const std::string& outFile,
                             const std::string& errFile) {
@@ -32,12 +26,13 @@ std::string contentsOf(const std::string& path) {
       (setgroups(0, nullptr) != 0 || setgid(kNobodyId) != 0 || setuid(kNobodyId) != 0)) {
     _exit(126);
   }
+  if (!call.workingFolder.empty() && chdir(call.workingFolder.c_str()) != 0) _exit(125);
   dup2(none, 0);
   dup2(out, 1);
   dup2(err, 2);
   for (const auto& [name, value] : call.environment) setenv(name.c_str(), value.c_str(), 1);
   std::vector<char*> argv;
-  std::string program = GLYPHTRAWL_BATCH_PROGRAM;
+  std::string program = batchProgram();
   argv.push_back(program.data());
   std::vector<std::string> arguments = call.arguments;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -48,17 +43,22 @@ std::string contentsOf(const std::string& path) {
 
 }  // namespace
 
+std::string batchProgram() {
+  return GLYPHTRAWL_BATCH_PROGRAM;
+}
+
 BatchOutcome runBatch(const BatchCall& call) {
-  const TempDir capture("glyphtrawl-batch-output");
-  const std::string outFile = capture.file("out");
-  const std::string errFile = capture.file("err");
-  const auto start = std::chrono::steady_clock::now();
+  // Output goes to files, not pipes, so that a program that writes much
+  // never waits for the test to read.
+  const TestFolder capture;
+  const std::string outFile = capture.path("out");
+  const std::string errFile = capture.path("err");
+  const auto deadline = std::chrono::steady_clock::now() + call.timeLimit;
   const pid_t child = fork();
   if (child == 0) execBatch(call, outFile, errFile);
 
   BatchOutcome outcome;
   int status = 0;
-  const auto deadline = start + call.timeLimit;
   while (waitpid(child, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(-child, SIGKILL);
@@ -68,22 +68,17 @@ BatchOutcome runBatch(const BatchCall& call) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  outcome.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
   if (!outcome.timedOut && WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
-  outcome.out = contentsOf(outFile);
-  outcome.err = contentsOf(errFile);
+  outcome.out = readFile(outFile);
+  outcome.err = readFile(errFile);
   return outcome;
 }
 
-BatchOutcome runBatchInto(const std::string& outDir, const std::vector<std::string>& inputs,
-                          const std::map<std::string, std::string>& environment, bool asNobody) {
-  BatchCall call;
-  call.arguments = {"--rule", "numbers", "--out-dir", outDir};
-  call.arguments.insert(call.arguments.end(), inputs.begin(), inputs.end());
-  call.environment = environment;
-  call.asNobody = asNobody;
-  return runBatch(call);
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
 }
 
-}  // namespace gt::hardening
+}  // namespace gt::test
