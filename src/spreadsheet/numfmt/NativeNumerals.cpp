@@ -1,5 +1,6 @@
 #include "spreadsheet/numfmt/NativeNumerals.h"
 
+#include <algorithm>
 #include <array>
 
 namespace gt::sheet {
@@ -90,7 +91,10 @@ void appendIntegerWords(const NativeNumerals& n, std::string_view digits, std::s
     out += n.digits[0];
     return;
   }
-  if (digits.size() > 4 * kGroups) {
+  // Too long for words, or not digits at all (what General shows for a value
+  // that is no number): the digits are localised one by one.
+  const bool allDigits = std::all_of(digits.begin(), digits.end(), isDigit);
+  if (digits.size() > 4 * kGroups || !allDigits) {
     std::string plain(digits);
     localiseDigits(n, plain, 0);
     out += plain;

@@ -1,7 +1,10 @@
 // Numbers in East Asian numerals: "[DBNum1]" to "[DBNum3]" with a Chinese,
 // Japanese or Korean locale tag.
 
+#include <limits>
+
 #include "ShownCase.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace gt::sheet {
 namespace {
@@ -66,6 +69,18 @@ INSTANTIATE_TEST_SUITE_P(Unchanged, NativeNumerals,
                                            ShownCase{12323, "[DBNum4][$-804]General", "12323"},
                                            ShownCase{45366, "[DBNum1][$-804]yyyy-mm-dd",
                                                      "2024-03-15"}));
+
+// A value that is no number has no digits to put in words: it shows as
+// General shows it, never read as digits.
+TEST(NativeNumeralsOfNoNumber, ShowAsGeneralShowsThem) {
+  for (const double value :
+       {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (const char* code : {"[DBNum1][$-804]General", "[DBNum2][$-411]General"}) {
+      EXPECT_EQ(formatNumber(value, code), formatNumber(value, "General")) << code << " " << value;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace gt::sheet
