@@ -214,6 +214,7 @@ class JobEvents : public testing::Test {
 // A job whose every reading and writing waits for the window's events, the
 // files it reads and what it holds up.
 struct HeldJob {
+  const char* name;
   const char* what;
   std::vector<std::string> inputs;
   bool combined;
@@ -243,21 +244,25 @@ TEST_P(HeldJobs, EventsRunWhileEveryFileIsReadAndItsResultWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, HeldJobs,
-    testing::Values(HeldJob{"a result written while its file is read",
+    testing::Values(HeldJob{"ResultWrittenWhileItsFileIsRead",
+                            "a result written while its file is read",
                             {"Book.xlsx"},
                             false,
                             {"reading Book.xlsx", "writing Book_Extracted.xlsx"},
                             "Book_Extracted.xlsx"},
-                    HeldJob{"a file read whole and its result written after",
+                    HeldJob{"FileReadWholeResultWrittenAfter",
+                            "a file read whole and its result written after",
                             {"Book.csv"},
                             false,
                             {"reading Book.csv", "writing Book_Extracted.csv"},
                             "Book_Extracted.csv"},
-                    HeldJob{"files read ahead by workers, the combined result by the job",
+                    HeldJob{"CombinedResultOfFilesReadAhead",
+                            "files read ahead by workers, the combined result by the job",
                             {"A.xlsx", "B.csv"},
                             true,
                             {"reading A.xlsx", "reading B.csv", "writing combined.xlsx"},
-                            "combined.xlsx"}));
+                            "combined.xlsx"}),
+    [](const testing::TestParamInfo<HeldJob>& info) { return std::string(info.param.name); });
 
 // The window's close handler in a job: remove what is unfinished, end at once.
 [[noreturn]] void closeTheWindow() {
