@@ -62,11 +62,21 @@ class EventRuns {
   void holdWhile(const std::string& work) {
     std::unique_lock lock(mutex_);
     held_.push_back(work);
+    ++holding_;
     const int from = count_;
-    if (!more_.wait_for(lock, kGiveUpAfter, [&] { return count_ >= from + kRunsWhileHeld; })) {
+    const bool ran =
+        more_.wait_for(lock, kGiveUpAfter, [&] { return count_ >= from + kRunsWhileHeld; });
+    --holding_;
+    if (!ran) {
       starved_.push_back(work);
       throw Failure("the window's events stopped running while " + work);
     }
+  }
+
+  // Whether some reading or writing is waiting for the window's events now.
+  bool holding() const {
+    const std::lock_guard lock(mutex_);
+    return holding_ > 0;
   }
 
   std::vector<std::string> held() const { return sorted(held_); }
@@ -83,6 +93,7 @@ class EventRuns {
   mutable std::mutex mutex_;
   std::condition_variable more_;
   int count_ = 0;
+  int holding_ = 0;
   std::vector<std::string> held_;
   std::vector<std::string> starved_;
 };
@@ -265,19 +276,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HeldJob>& info) { return std::string(info.param.name); });
 
 // The window's close handler in a job: remove what is unfinished, end at once.
-[[noreturn]] void closeTheWindow() {
+[[noreturn]] void closeTheWindow(int exitCode) {
   sheet::removeUnfinishedOutputs();
-  std::_Exit(0);
+  std::_Exit(exitCode);
 }
 
 TEST_F(JobEvents, ClosingWhileTheResultIsWrittenLeavesNoTemporaryFile) {
   GTEST_FLAG_SET(death_test_style, "fast");
   input("Book.xlsx");
-  // The result is being written once its temporary file stands beside the
-  // target; the file's reading waits for the window's events meanwhile.
+  // The window closes while the file's reading waits for its events, which
+  // is after the result's temporary file was made beside the target: the
+  // program ends with 0 only if that file stood there then.
   window_.onEvents = [this] {
-    for (const std::string& name : entriesOf(out_)) {
-      if (name.starts_with(".Book_Extracted.xlsx")) closeTheWindow();
+    if (runs_.holding()) {
+      const std::vector<std::string> names = entriesOf(out_);
+      const bool resultBegun = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        return name.starts_with(".Book_Extracted.xlsx");
+      });
+      closeTheWindow(resultBegun ? 0 : 1);
     }
     runs_.ran();
   };
