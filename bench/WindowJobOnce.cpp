@@ -1,7 +1,8 @@
 // The window's job alone, for a profiler: the real main window (offscreen,
 // scripted dialogs) runs the numbers rule over the workbooks into a folder,
 // as window_bench times it, and prints the time from the click on "Start
-// Extracting" to the "Done." box.
+// Extracting" to the "Done." box and the longest wait of the window's events
+// meanwhile.
 //
 //   window_job_once [--runs N] <output folder> <workbook>...
 //   perf record -g -- window_job_once out bench_1m.xlsx
@@ -35,8 +36,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the window's job failed: %s\n", job.problem.c_str());
       return 1;
     }
-    std::printf("window's job %.3f s, processor %.3f s, window thread %.3f s\n", job.seconds,
-                job.cpuSeconds, job.windowThreadCpuSeconds);
+    std::printf(
+        "window's job %.3f s, processor %.3f s, window thread %.3f s, longest wait of the "
+        "window's events %.0f ms\n",
+        job.seconds, job.cpuSeconds, job.windowThreadCpuSeconds, job.longestEventWaitMs);
   }
   return 0;
 }

@@ -1,16 +1,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <optional>
 
 #include "WindowFixture.h"
@@ -53,22 +49,6 @@ class JobInWindowTest : public WindowFixture {
     ASSERT_TRUE(QDir(temp.path()).mkpath("in"));
     ASSERT_TRUE(QDir(temp.path()).mkpath("out"));
     inputs = makeWorkbooks(temp.filePath("in"));
-  }
-
-  // Drops the files on the list as a file manager does.
-  void dropOnList(const std::vector<std::string>& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const std::string& p : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(p)));
-    data.setUrls(urls);
-    QWidget* viewport = controls().ListView1->viewport();
-    const QPointF at(10, 10);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    QCoreApplication::processEvents();
   }
 
   std::vector<std::string> inputs;

@@ -4,9 +4,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUrl>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DialogReportSink.h"
 #include "app/Form1.h"
@@ -64,6 +70,24 @@ class WindowFixture : public ::testing::Test {
   }
   void storeValue(const char* key, const char* text) const {
     gt::SettingsStore(settingsPath()).write(key, text);
+  }
+
+  // Drops local files or folders on the file list, as a file manager does.
+  void dropOnList(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) {
+      urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+    }
+    data.setUrls(urls);
+    QWidget* viewport = controls().ListView1->viewport();
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QCoreApplication::processEvents();  // the drop is answered first, its files added next
   }
 
   std::vector<ScriptedDialogs::Box> reportBoxes() const {

@@ -93,20 +93,16 @@ TEST(OdsWriting, TextsKeepTheirSpacesTabsLinesAndMarkup) {
       {"bell\x07 and nul-free\x01", "bell and nul-free"},
       {"broken \xff byte", "broken \xEF\xBF\xBD byte"},
   };
+  std::vector<std::string> written;
+  for (const auto& c : cases) written.push_back(c.written);
+  written.push_back("carriage\rreturn");
   TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  Sheet& sheet = book.sheet(1);
-  sheet.setName("R&D \"x\" <1>");
-  int32_t row = 1;
-  for (const auto& c : cases) sheet.setValue(row++, 1, c.written);
-  sheet.setValue(row, 1, "carriage\rreturn");
   const std::string path = scratch.path("texts.ods");
-  book.saveAs(path);
-
-  Sheet& reread = app.open(path).sheet(1);
-  EXPECT_EQ(reread.name(), "R&D \"x\" <1>");
-  row = 1;
+  Sheet& reread = test::textsReadBack(
+      app, path, written,
+      [](Sheet& sheet, int32_t row, const std::string& text) { sheet.setValue(row, 1, text); });
+  int32_t row = 1;
   for (const auto& c : cases) EXPECT_EQ(reread.text(row++, 1), c.readBack) << c.written;
   EXPECT_NE(test::readZipPart(path, "content.xml").find("carriage&#13;return"), std::string::npos)
       << "a carriage return is kept as a character reference";

@@ -171,6 +171,20 @@ void expectSampleReadBack(Workbook& sample, Workbook& reread, Sameness sameness)
   EXPECT_FALSE(hasTextFormat(reread, results, 2, 1));
 }
 
+Sheet& textsReadBack(sheet::Application& app, const std::string& path,
+                     const std::vector<std::string>& texts, const PutText& put) {
+  constexpr char kMarkupName[] = "R&D \"x\" <1>";
+  Workbook& book = app.add();
+  Sheet& sheet = book.sheet(1);
+  sheet.setName(kMarkupName);
+  int32_t row = 1;
+  for (const std::string& text : texts) put(sheet, row++, text);
+  book.saveAs(path);
+  Sheet& reread = app.open(path).sheet(1);
+  EXPECT_EQ(reread.name(), kMarkupName) << path;
+  return reread;
+}
+
 void expectLibreOfficeShowsOurSample(const std::vector<std::string>& extensions,
                                      const std::string& valuesFormat) {
   const TestFolder scratch;

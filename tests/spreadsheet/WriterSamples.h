@@ -3,6 +3,8 @@
 // Workbooks as the native writers must carry them, and the comparison of a
 // workbook with what was read back from its saved file.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,15 @@ void expectSampleReadBack(sheet::Workbook& sample, sheet::Workbook& reread, Same
 // LibreOffice keeps about 15 digits of a number.
 void expectLibreOfficeShowsOurSample(const std::vector<std::string>& extensions,
                                      const std::string& valuesFormat);
+
+// Puts a text into a cell the way a test wants it written.
+using PutText = std::function<void(sheet::Sheet& sheet, int32_t row, const std::string& text)>;
+
+// A new workbook of app with one sheet, named with the characters XML must
+// escape, holding texts down column A as put puts them; saved to path and
+// read back. Returns the sheet read back, once its name is checked.
+sheet::Sheet& textsReadBack(sheet::Application& app, const std::string& path,
+                            const std::vector<std::string>& texts, const PutText& put);
 
 // Whether the cell of the book's sheet carries the text format "@".
 bool hasTextFormat(const sheet::Workbook& book, const sheet::Sheet& sheet, int32_t row,

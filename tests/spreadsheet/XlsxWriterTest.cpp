@@ -72,20 +72,17 @@ const TextCase kTextCases[] = {
 };
 
 TEST(XlsxWriting, TextsReadBackAsTheyWere) {
+  std::vector<std::string> written;
+  for (const TextCase& c : kTextCases) written.push_back(c.written);
   TestFolder scratch;
   Application app;
-  Workbook& book = app.add();
-  Sheet& sheet = book.sheet(1);
-  sheet.setName("R&D \"x\" <1>");
-  int32_t row = 1;
-  for (const TextCase& c : kTextCases) putCell(sheet, row++, 1, CellKind::Text, c.written);
   const std::string path = scratch.path("texts.xlsx");
-  book.saveAs(path);
-
-  Sheet& reread = app.open(path).sheet(1);
-  EXPECT_EQ(reread.name(), "R&D \"x\" <1>");
+  Sheet& reread = test::textsReadBack(app, path, written,
+                                      [](Sheet& sheet, int32_t row, const std::string& text) {
+                                        putCell(sheet, row, 1, CellKind::Text, text);
+                                      });
   const std::string sheetXml = readZipPart(path, "xl/worksheets/sheet1.xml");
-  row = 1;
+  int32_t row = 1;
   for (const TextCase& c : kTextCases) {
     EXPECT_EQ(reread.text(row++, 1), c.readBack) << c.written;
     if (!c.inXml.empty()) {
