@@ -16,20 +16,24 @@
 namespace gt::sheet {
 
 TempFileBeside::TempFileBeside(const std::string& target, const std::string& failurePrefix) {
-  // A dot name keeps the half-written file out of folder listings.
-  std::string pattern = folderOf(target) + "/." + fileNameOf(target) + ".glyphtrawl-XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    throw Failure(failurePrefix + "the folder '" + folderOf(target) + "' takes no new file (" +
-                  std::strerror(errno) + ")");
-  }
-  // mkstemp makes the file private; the saved workbook gets the usual rights.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, static_cast<mode_t>(0666 & ~mask));
-  close(fd);
-  path_ = pattern;
-  unfinished_.track(path_);
+  // Made and registered in one step, so a program ending at once never
+  // leaves a file behind that it did not know of.
+  unfinished_.create([&] {
+    // A dot name keeps the half-written file out of folder listings.
+    std::string pattern = folderOf(target) + "/." + fileNameOf(target) + ".glyphtrawl-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+      throw Failure(failurePrefix + "the folder '" + folderOf(target) + "' takes no new file (" +
+                    std::strerror(errno) + ")");
+    }
+    // mkstemp makes the file private; the saved workbook gets the usual rights.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+    close(fd);
+    return pattern;
+  });
+  path_ = unfinished_.path();
 }
 
 TempFileBeside::~TempFileBeside() {
@@ -51,6 +55,11 @@ void TempFileBeside::replace(const std::string& target, const std::string& failu
   unfinished_.release();
 }
 
-TempFolder::TempFolder(std::string_view prefix) : folder_(prefix), unfinished_(folder_.path()) {}
+TempFolder::TempFolder(std::string_view prefix) {
+  unfinished_.create([&] {
+    folder_ = std::make_unique<TempDir>(prefix);
+    return folder_->path();
+  });
+}
 
 }  // namespace gt::sheet

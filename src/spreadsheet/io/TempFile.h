@@ -2,6 +2,7 @@
 
 // Scratch files and folders that clean up after themselves.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,12 +44,13 @@ class TempFolder {
  public:
   explicit TempFolder(std::string_view prefix = "glyphtrawl");
 
-  const std::string& path() const { return folder_.path(); }
-  std::string file(std::string_view name) const { return folder_.file(name); }
+  const std::string& path() const { return folder_->path(); }
+  std::string file(std::string_view name) const { return folder_->file(name); }
 
  private:
-  TempDir folder_;
+  // Released last: the folder is gone before the clean-up forgets it.
   UnfinishedOutput unfinished_;
+  std::unique_ptr<TempDir> folder_;
 };
 
 }  // namespace gt::sheet

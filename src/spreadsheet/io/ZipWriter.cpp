@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/Failure.h"
+#include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::sheet {
 namespace {
@@ -66,7 +67,7 @@ ZipWriter::ZipWriter(const std::string& path, std::string failurePrefix, uint64_
   // into a file about a quarter larger, which every reader takes the same.
   if (deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     fail("the packing cannot start (" + std::string(stream_.msg ? stream_.msg : "zlib") + ")");
-  file_ = std::fopen(path.c_str(), "wbe");
+  file_ = openForWriting(path);
   if (file_ == nullptr) {
     const int error = errno;
     deflateEnd(&stream_);

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/Failure.h"
+#include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::sheet {
 namespace {
@@ -39,7 +40,7 @@ CompoundFileWriter::CompoundFileWriter(const std::string& path, const char* stre
                                        const std::string& failurePrefix)
     : failurePrefix_(failurePrefix) {
   initialiseGsf();
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = openForWriting(path);
   if (file_ == nullptr)
     fail(std::string("the file cannot be created (") + std::strerror(errno) + ")");
   // The file stays ours: it is closed, and its errors seen, after libgsf is done.

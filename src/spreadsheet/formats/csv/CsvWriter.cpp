@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/Failure.h"
+#include "spreadsheet/io/UnfinishedOutputs.h"
 #include "spreadsheet/model/CellStore.h"
 #include "spreadsheet/model/EngineInternals.h"
 
@@ -34,7 +35,7 @@ void appendField(std::string& line, std::string_view text, char separator) {
 
 void writeCsv(const Sheet& sheet, const TextForm& form, const std::string& path,
               const std::string& failurePrefix) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, FileCloser> file(openForWriting(path));
   auto fail = [&] {
     throw Failure(failurePrefix + "writing failed (" + std::strerror(errno) + ")");
   };
