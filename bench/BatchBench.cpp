@@ -11,12 +11,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ChildRun.h"
+#include "IoFloor.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {
@@ -36,30 +36,6 @@ double processorSeconds(int who) {
   getrusage(who, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double baselineUnzip(const std::string& input) {
-  const auto start = Clock::now();
-  const std::string command = "unzip -p '" + input + "' > /dev/null";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "unzip failed\n");
-  return secondsSince(start);
-}
-
-// libxlsxwriter's own writing of one short text per cell, as the engine
-// benchmark measures it.
-double baselineWriter(const std::string& output) {
-  const auto start = Clock::now();
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  lxw_workbook* workbook = workbook_new_opt(output.c_str(), &options);
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Data");
-  const lxw_col_t columns = 20;
-  for (long i = 0; i < kCells; ++i) {
-    worksheet_write_string(sheet, static_cast<lxw_row_t>(i / columns),
-                           static_cast<lxw_col_t>(i % columns), "item-x", nullptr);
-  }
-  workbook_close(workbook);
-  return secondsSince(start);
 }
 
 struct ResultCell {
@@ -136,13 +112,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glyphtrawl-batch ended with %d\n", batch.exitCode);
     return 1;
   }
-  // The children measured so far (the batch run) are counted in already.
-  const double childrenBefore = processorSeconds(RUSAGE_CHILDREN);
-  const double unzipSeconds = baselineUnzip(input);
-  const double unzipCpu = processorSeconds(RUSAGE_CHILDREN) - childrenBefore;
-  const double writerCpuStart = processorSeconds(RUSAGE_SELF);
-  const double writerSeconds = baselineWriter((scratch / "bench_baseline.xlsx").string());
-  const double writerCpu = processorSeconds(RUSAGE_SELF) - writerCpuStart;
+  const gt::bench::FloorPart unzip = gt::bench::unzipInput(input);
+  const gt::bench::FloorPart writer =
+      gt::bench::writeShortTexts((scratch / "bench_baseline.xlsx").string(), kCells);
+  const double unzipSeconds = unzip.seconds;
+  const double unzipCpu = unzip.cpuSeconds;
+  const double writerSeconds = writer.seconds;
+  const double writerCpu = writer.cpuSeconds;
   const double baseline = unzipSeconds + writerSeconds;
   const std::vector<ResultCell> cells =
       resultCells((outFolder / "bench_1m_Extracted.xlsx").string());

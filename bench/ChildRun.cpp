@@ -27,7 +27,7 @@ ChildRun runChild(const std::vector<std::string>& arguments, const std::string& 
   ChildRun run;
   const auto start = Clock::now();
   pid_t child = 0;
-  if (posix_spawn(&child, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0) {
+  if (posix_spawnp(&child, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0) {
     posix_spawn_file_actions_destroy(&actions);
     return run;
   }

@@ -16,6 +16,7 @@ struct ChildRun {
   long peakKilobytes = 0;
 };
 
+// The program is looked up on PATH unless its name holds a '/'.
 ChildRun runChild(const std::vector<std::string>& arguments, const std::string& errorFile = {});
 
 }  // namespace gt::bench

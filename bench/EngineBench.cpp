@@ -4,14 +4,13 @@
 // many short strings in its constant-memory mode.
 
 #include <sys/resource.h>
-#include <xlsxwriter.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "IoFloor.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {
@@ -45,28 +44,6 @@ void resultOf(const std::string& text, std::string& out) {
   for (char c : text) {
     if (c < '0' || c > '9') out += c;
   }
-}
-
-double baselineUnzip(const std::string& input) {
-  const auto start = Clock::now();
-  const std::string command = "unzip -p '" + input + "' > /dev/null";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "unzip failed\n");
-  return secondsSince(start);
-}
-
-double baselineWriter(const std::string& output, long cells) {
-  const auto start = Clock::now();
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  lxw_workbook* workbook = workbook_new_opt(output.c_str(), &options);
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Data");
-  const lxw_col_t columns = 20;
-  for (long i = 0; i < cells; ++i) {
-    worksheet_write_string(sheet, static_cast<lxw_row_t>(i / columns),
-                           static_cast<lxw_col_t>(i % columns), "item-x", nullptr);
-  }
-  workbook_close(workbook);
-  return secondsSince(start);
 }
 
 }  // namespace
@@ -116,11 +93,13 @@ int main(int argc, char** argv) {
     const long oursPeak = peakRssMegabytes();
     const double oursCpu = cpuSeconds(RUSAGE_SELF) - cpuAtStart;
 
-    const double unzipSeconds = baselineUnzip(input);
-    const double unzipCpu = cpuSeconds(RUSAGE_CHILDREN);
-    const double writerCpuStart = cpuSeconds(RUSAGE_SELF);
-    const double writerSeconds = baselineWriter(scratch + "/bench_baseline.xlsx", cells);
-    const double writerCpu = cpuSeconds(RUSAGE_SELF) - writerCpuStart;
+    const gt::bench::FloorPart unzip = gt::bench::unzipInput(input);
+    const gt::bench::FloorPart writer =
+        gt::bench::writeShortTexts(scratch + "/bench_baseline.xlsx", cells);
+    const double unzipSeconds = unzip.seconds;
+    const double unzipCpu = unzip.cpuSeconds;
+    const double writerSeconds = writer.seconds;
+    const double writerCpu = writer.cpuSeconds;
     const double baseline = unzipSeconds + writerSeconds;
 
     std::printf("cells                 %ld\n", cells);
