@@ -15,19 +15,19 @@
 namespace gt::test {
 namespace {
 
-[[noreturn]] void execBatch(const BatchCall& call, const std::string& outFile,
-                            const std::string& errFile) {
+[[noreturn]] void execBatch(const BatchCall& call, const std::string& inFile,
+                            const std::string& outFile, const std::string& errFile) {
   setpgid(0, 0);
   const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int none = open("/dev/null", O_RDONLY);
-  if (out < 0 || err < 0 || none < 0) _exit(127);
+  const int input = open(call.standardInput ? inFile.c_str() : "/dev/null", O_RDONLY);
+  if (out < 0 || err < 0 || input < 0) _exit(127);
   if (call.asNobody &&
       (setgroups(0, nullptr) != 0 || setgid(kNobodyId) != 0 || setuid(kNobodyId) != 0)) {
     _exit(126);
   }
   if (!call.workingFolder.empty() && chdir(call.workingFolder.c_str()) != 0) _exit(125);
-  dup2(none, 0);
+  dup2(input, 0);
   dup2(out, 1);
   dup2(err, 2);
   for (const auto& [name, value] : call.environment) setenv(name.c_str(), value.c_str(), 1);
@@ -53,9 +53,11 @@ BatchOutcome runBatch(const BatchCall& call) {
   const TestFolder capture;
   const std::string outFile = capture.path("out");
   const std::string errFile = capture.path("err");
+  const std::string inFile = capture.path("in");
+  if (call.standardInput) writeFile(inFile, *call.standardInput);
   const auto deadline = std::chrono::steady_clock::now() + call.timeLimit;
   const pid_t child = fork();
-  if (child == 0) execBatch(call, outFile, errFile);
+  if (child == 0) execBatch(call, inFile, outFile, errFile);
 
   BatchOutcome outcome;
   int status = 0;

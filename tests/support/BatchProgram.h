@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct BatchCall {
   // Run as the unprivileged user "nobody" (only possible when the test runs
   // as root), so that permission bits apply to the program.
   bool asNobody = false;
+  // What the program reads on its standard input (as `find ... | glyphtrawl-batch
+  // --files-from -` gives it); nothing when not set.
+  std::optional<std::string> standardInput;
 };
 
 struct BatchOutcome {
