@@ -41,6 +41,10 @@ struct RunFigures {
   std::string wallText() const {
     if (seconds.empty()) return "-";
     char text[64];
+    if (seconds.size() == 1) {
+      std::snprintf(text, sizeof text, "%.3f s", seconds.front());
+      return text;
+    }
     const auto [low, high] = std::minmax_element(seconds.begin(), seconds.end());
     std::snprintf(text, sizeof text, "%.3f s (%.3f-%.3f)", wall(), *low, *high);
     return text;

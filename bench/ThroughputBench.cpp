@@ -192,8 +192,18 @@ void printRun(const char* label, const RunFigures& run) {
               run.cpu(), run.peak());
 }
 
-void printGoal(const char* what, double value, bool met, const char* goal) {
-  std::printf("  %-38s %6.2f  (goal %s: %s)\n", what, value, goal, met ? "met" : "MISSED");
+// A wall-time goal shows the processor-time figure beside it: on a shared
+// machine the wall times move with the other work, the processor times less.
+void printGoal(const char* what, double value, bool met, const char* goal,
+               const std::string& note = {}) {
+  std::printf("  %-38s %6.2f  (goal %s: %s)%s\n", what, value, goal, met ? "met" : "MISSED",
+              note.c_str());
+}
+
+std::string processorNote(double ratio) {
+  char text[48];
+  std::snprintf(text, sizeof text, "  processor %.2f", ratio);
+  return text;
 }
 
 void printSmall(const SmallFigures& figures, int rounds) {
@@ -230,13 +240,16 @@ void printGoals(const SmallFigures& small,
   const double memoryRatio = fourMillion.batch.peak() / million.batch.peak();
   const double timeRatio = fourMillion.batch.wall() / million.batch.wall();
   double highestPeak = std::max(small.serial.highestPeak(), small.parallel.highestPeak());
-  for (const LargeFigures& job : large)
+  for (const LargeFigures& job : large) {
     highestPeak = std::max(highestPeak, job.batch.highestPeak());
+  }
   std::printf("\ngoals\n");
   printGoal("1,000 workbooks: --jobs 1 / --jobs 2", speedUp, speedUp >= 1.7, ">= 1.70");
-  printGoal("1,000,000 cells: batch / floor (wall)", floorRatio, floorRatio <= 1.0, "<= 1.00");
+  printGoal("1,000,000 cells: batch / floor (wall)", floorRatio, floorRatio <= 1.0, "<= 1.00",
+            processorNote(median(million.cpuRatio)));
   printGoal("4,000,000 / 1,000,000 cells: peak", memoryRatio, memoryRatio <= 1.2, "<= 1.20");
-  printGoal("4,000,000 / 1,000,000 cells: wall", timeRatio, timeRatio <= 4.2, "<= 4.20");
+  printGoal("4,000,000 / 1,000,000 cells: wall", timeRatio, timeRatio <= 4.2, "<= 4.20",
+            processorNote(fourMillion.batch.cpu() / million.batch.cpu()));
   printGoal("highest peak of any run, MB", highestPeak, highestPeak < 150, "< 150");
 }
 
@@ -255,15 +268,21 @@ void compareWithOpenpyxl(const Options& options, const Scratch& scratch, const S
     return figures;
   };
   const RunFigures books = runScript(scratch.smallBooks().string(), kSmallBooks);
-  printRun("1,000 workbooks", books);
-  std::printf("  %-22s %.1f times glyphtrawl-batch --jobs 1, %.1f times --jobs 2\n", "",
-              books.wall() / small.serial.wall(), books.wall() / small.parallel.wall());
+  printRun((std::to_string(kSmallBooks) + " workbooks").c_str(), books);
+  std::printf(
+      "  %-22s wall %.1f times glyphtrawl-batch --jobs 1 and %.1f times --jobs 2; "
+      "processor %.1f times --jobs 1\n",
+      "", books.wall() / small.serial.wall(), books.wall() / small.parallel.wall(),
+      books.cpu() / small.serial.cpu());
   for (std::size_t i = 0; i < kLargeJobs.size(); ++i) {
     const RunFigures job = runScript(scratch.large(kLargeJobs[i]).string(), 1);
     const std::string label = std::string(kLargeJobs[i].label) + " cells";
     printRun(label.c_str(), job);
-    std::printf("  %-22s %.1f times glyphtrawl-batch's wall time, %.1f times its peak\n", "",
-                job.wall() / large[i].batch.wall(), job.peak() / large[i].batch.peak());
+    std::printf(
+        "  %-22s %.1f times glyphtrawl-batch's wall time, %.1f times its processor time, "
+        "%.1f times its peak\n",
+        "", job.wall() / large[i].batch.wall(), job.cpu() / large[i].batch.cpu(),
+        job.peak() / large[i].batch.peak());
   }
 }
 
