@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ChildRun.h"
+#include "FreeCores.h"
 #include "IoFloor.h"
 #include "RunFigures.h"
 
@@ -148,6 +149,7 @@ ChildRun runBatch(const Scratch& scratch, std::vector<std::string> extra, std::s
 struct SmallFigures {
   RunFigures serial;
   RunFigures parallel;
+  std::vector<double> freeCores;  // measured before each run
 };
 
 // Alternates which of the two goes first, so neither always meets a cold
@@ -156,6 +158,7 @@ void smallRound(const Scratch& scratch, int round, SmallFigures& figures) {
   const std::string books = scratch.smallBooks().string();
   for (int turn = 0; turn < 2; ++turn) {
     const bool serial = (turn + round) % 2 == 0;
+    figures.freeCores.push_back(gt::bench::freeCores());
     const ChildRun run = runBatch(scratch, {"--jobs", serial ? "1" : "2", books}, kSmallBooks);
     (serial ? figures.serial : figures.parallel).add(run);
   }
@@ -214,6 +217,8 @@ void printSmall(const SmallFigures& figures, int rounds) {
   std::printf("  per workbook           --jobs 1 %.2f ms, --jobs 2 %.2f ms\n",
               figures.serial.wall() / kSmallBooks * 1000,
               figures.parallel.wall() / kSmallBooks * 1000);
+  std::printf("  cores free             %.2f of 2 (two threads spinning before each run)\n",
+              median(figures.freeCores));
 }
 
 void printLarge(const std::array<LargeFigures, kLargeJobs.size()>& figures, int rounds) {
@@ -244,7 +249,9 @@ void printGoals(const SmallFigures& small,
     highestPeak = std::max(highestPeak, job.batch.highestPeak());
   }
   std::printf("\ngoals\n");
-  printGoal("1,000 workbooks: --jobs 1 / --jobs 2", speedUp, speedUp >= 1.7, ">= 1.70");
+  char coresNote[48];
+  std::snprintf(coresNote, sizeof coresNote, "  cores free %.2f", median(small.freeCores));
+  printGoal("1,000 workbooks: --jobs 1 / --jobs 2", speedUp, speedUp >= 1.7, ">= 1.70", coresNote);
   printGoal("1,000,000 cells: batch / floor (wall)", floorRatio, floorRatio <= 1.0, "<= 1.00",
             processorNote(median(million.cpuRatio)));
   printGoal("4,000,000 / 1,000,000 cells: peak", memoryRatio, memoryRatio <= 1.2, "<= 1.20");
