@@ -6,7 +6,6 @@
 //
 //   batch_bench <scratch dir>     (the workbook is made there once)
 
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
@@ -17,11 +16,13 @@
 
 #include "ChildRun.h"
 #include "IoFloor.h"
+#include "ProcessorTime.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {
 
 using gt::bench::ChildRun;
+using gt::bench::processorSeconds;
 using gt::bench::runChild;
 using Clock = std::chrono::steady_clock;
 
@@ -29,13 +30,6 @@ constexpr long kCells = 1000000;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double processorSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 struct ResultCell {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "IoFloor.h"
+#include "ProcessorTime.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {
@@ -19,16 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Processor time (user + system) of this process or of its finished
-// children; unlike wall time it does not grow when other work shares the
-// machine.
-double cpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long peakRssMegabytes() {
@@ -57,11 +48,11 @@ int main(int argc, char** argv) {
   const std::string scratch = argv[2];
   try {
     gt::sheet::Application app;
-    const double cpuAtStart = cpuSeconds(RUSAGE_SELF);
+    const double cpuAtStart = gt::bench::processorSeconds(RUSAGE_SELF);
     auto start = Clock::now();
     gt::sheet::Workbook& source = app.open(input);
     const double openSeconds = secondsSince(start);
-    const double openCpu = cpuSeconds(RUSAGE_SELF) - cpuAtStart;
+    const double openCpu = gt::bench::processorSeconds(RUSAGE_SELF) - cpuAtStart;
 
     start = Clock::now();
     gt::sheet::Workbook& result = app.add();
@@ -84,14 +75,14 @@ int main(int argc, char** argv) {
       }
     }
     const double passSeconds = secondsSince(start);
-    const double passCpu = cpuSeconds(RUSAGE_SELF) - cpuAtStart - openCpu;
+    const double passCpu = gt::bench::processorSeconds(RUSAGE_SELF) - cpuAtStart - openCpu;
 
     start = Clock::now();
     result.saveAs(scratch + "/bench_result.xlsx");
     const double saveSeconds = secondsSince(start);
     const double ours = openSeconds + passSeconds + saveSeconds;
     const long oursPeak = peakRssMegabytes();
-    const double oursCpu = cpuSeconds(RUSAGE_SELF) - cpuAtStart;
+    const double oursCpu = gt::bench::processorSeconds(RUSAGE_SELF) - cpuAtStart;
 
     const gt::bench::FloorPart unzip = gt::bench::unzipInput(input);
     const gt::bench::FloorPart writer =

@@ -1,24 +1,14 @@
 #include "IoFloor.h"
 
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
 #include <stdexcept>
 
 #include "ChildRun.h"
+#include "ProcessorTime.h"
 
 namespace gt::bench {
-namespace {
-
-double processorSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-}  // namespace
 
 FloorPart unzipInput(const std::string& input) {
   const ChildRun run = runChild({"unzip", "-p", input});
@@ -29,7 +19,7 @@ FloorPart unzipInput(const std::string& input) {
 FloorPart writeShortTexts(const std::string& output, long cells) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  const double cpuStart = processorSeconds();
+  const double cpuStart = processorSeconds(RUSAGE_SELF);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   lxw_workbook* workbook = workbook_new_opt(output.c_str(), &options);
@@ -41,7 +31,7 @@ FloorPart writeShortTexts(const std::string& output, long cells) {
   }
   if (workbook_close(workbook) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + output);
   return {std::chrono::duration<double>(Clock::now() - start).count(),
-          processorSeconds() - cpuStart};
+          processorSeconds(RUSAGE_SELF) - cpuStart};
 }
 
 }  // namespace gt::bench
