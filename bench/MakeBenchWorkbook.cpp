@@ -4,11 +4,11 @@
 // An .xls file holds at most 65,536 rows and 256 columns: 62,500 x 16 makes
 // the same million cells in a shape that fits.
 
-#include <xlsxwriter.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <exception>
+
+#include "BenchWorkbook.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 4) {
@@ -21,45 +21,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rows and columns must fit a sheet\n");
     return 2;
   }
-  lxw_workbook* workbook = workbook_new(argv[1]);
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Data");
-  lxw_format* money = workbook_add_format(workbook);
-  format_set_num_format(money, "$#,##0.00");
-  lxw_format* percent = workbook_add_format(workbook);
-  format_set_num_format(percent, "0.00%");
-  lxw_format* date = workbook_add_format(workbook);
-  format_set_num_format(date, "yyyy-mm-dd");
-  unsigned seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) & 0xFFFFFF;
-  };
-  for (lxw_row_t row = 0; row < static_cast<lxw_row_t>(rows); ++row) {
-    for (lxw_col_t column = 0; column < static_cast<lxw_col_t>(columns); ++column) {
-      switch (column % 5) {
-        case 0: {
-          const std::string text = "item-" + std::to_string(next() % 5000) + "-x";
-          worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
-          break;
-        }
-        case 1:
-          worksheet_write_number(sheet, row, column, next() % 100000, nullptr);
-          break;
-        case 2:
-          worksheet_write_number(sheet, row, column, (next() % 10000000) / 100.0, money);
-          break;
-        case 3:
-          worksheet_write_number(sheet, row, column, (next() % 10000) / 10000.0, percent);
-          break;
-        default:
-          worksheet_write_number(sheet, row, column, 36526 + next() % 9000, date);
-          break;
-      }
-    }
-  }
-  const lxw_error result = workbook_close(workbook);
-  if (result != LXW_NO_ERROR) {
-    std::fprintf(stderr, "writing failed: %s\n", lxw_strerror(result));
+  try {
+    gt::bench::writeBenchWorkbook(argv[1], rows, columns);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "writing failed: %s\n", failure.what());
     return 1;
   }
   std::printf("wrote %d cells to %s\n", rows * columns, argv[1]);

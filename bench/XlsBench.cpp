@@ -10,9 +10,6 @@
 //
 // The workbooks are made in the scratch folder once: .xlsx by libxlsxwriter,
 // the first ten .xls by LibreOffice, the other ten saved by the engine.
-
-#include <xlsxwriter.h>
-
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -21,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorkbook.h"
 #include "ChildRun.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/libreoffice/Converter.h"
@@ -34,47 +32,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBooks = 20;
 
-// Texts, integers, money, percentages and dates, as MakeBenchWorkbook
-// writes them.
+// The benchmark workbook's content, texts inline as large exports write them.
 void writeXlsx(const std::string& path, int rows, int columns, unsigned seed) {
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Data");
-  lxw_format* money = workbook_add_format(workbook);
-  format_set_num_format(money, "$#,##0.00");
-  lxw_format* percent = workbook_add_format(workbook);
-  format_set_num_format(percent, "0.00%");
-  lxw_format* date = workbook_add_format(workbook);
-  format_set_num_format(date, "yyyy-mm-dd");
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) & 0xFFFFFF;
-  };
-  for (lxw_row_t row = 0; row < static_cast<lxw_row_t>(rows); ++row) {
-    for (lxw_col_t column = 0; column < static_cast<lxw_col_t>(columns); ++column) {
-      switch (column % 5) {
-        case 0: {
-          const std::string text = "item-" + std::to_string(next() % 5000) + "-x";
-          worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
-          break;
-        }
-        case 1:
-          worksheet_write_number(sheet, row, column, next() % 100000, nullptr);
-          break;
-        case 2:
-          worksheet_write_number(sheet, row, column, (next() % 10000000) / 100.0, money);
-          break;
-        case 3:
-          worksheet_write_number(sheet, row, column, (next() % 10000) / 10000.0, percent);
-          break;
-        default:
-          worksheet_write_number(sheet, row, column, 36526 + next() % 9000, date);
-          break;
-      }
-    }
-  }
-  if (workbook_close(workbook) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path);
+  gt::bench::writeBenchWorkbook(path, rows, columns, seed, true);
 }
 
 struct Pair {
