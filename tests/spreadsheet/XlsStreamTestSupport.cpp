@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/text/Utf8.h"
+
 namespace gt::test {
 namespace {
 
@@ -18,36 +20,6 @@ constexpr uint16_t kContinue = 0x003C;
 constexpr uint16_t kBoundSheet = 0x0085;
 constexpr uint16_t kBof = 0x0809;
 constexpr uint16_t kEof = 0x000A;
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-std::string utf8Of(const std::u16string& units) {
-  std::string text;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    }
-    appendUtf8(text, c);
-  }
-  return text;
-}
 
 // Reads units from the record data at `at`, one or two bytes each.
 void readUnits(std::string_view data, std::size_t& at, std::size_t count, bool wide,
@@ -121,7 +93,7 @@ std::vector<BoundSheet> boundSheets(const std::vector<BiffRecord>& records) {
     std::size_t at = 8;
     std::u16string name;
     readUnits(record.data, at, length, wide, name);
-    sheets.push_back({utf8Of(name), u32At(record.data, 0)});
+    sheets.push_back({text::toUtf8(name), u32At(record.data, 0)});
   }
   return sheets;
 }
@@ -195,7 +167,7 @@ SharedStrings decodeSharedStrings(const std::vector<BiffRecord>& records) {
       if (units.size() < length && last >= 0xD800 && last <= 0xDBFF)
         ADD_FAILURE() << "string " << i << " is cut inside a surrogate pair at a record's end";
     }
-    table.texts.push_back(utf8Of(units));
+    table.texts.push_back(text::toUtf8(units));
   }
   return table;
 }

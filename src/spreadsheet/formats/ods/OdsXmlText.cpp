@@ -10,24 +10,6 @@ bool allowedInXml(char32_t c) {
   return c != 0xFFFE && c != 0xFFFF;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // One character of element or attribute content.
 void appendEscaped(std::string& out, char32_t c) {
   switch (c) {
@@ -48,7 +30,7 @@ void appendEscaped(std::string& out, char32_t c) {
       out += "&#13;";
       return;
     default:
-      if (allowedInXml(c)) appendUtf8(out, c);
+      if (allowedInXml(c)) text::appendUtf8(c, out);
   }
 }
 
