@@ -11,15 +11,16 @@
 #include <bit>
 
 #include "core/text/Utf8.h"
+#include "spreadsheet/formats/biff/BiffRecordTypes.h"
 
 namespace gt::test {
 namespace {
 
-constexpr uint16_t kSst = 0x00FC;
-constexpr uint16_t kContinue = 0x003C;
-constexpr uint16_t kBoundSheet = 0x0085;
-constexpr uint16_t kBof = 0x0809;
-constexpr uint16_t kEof = 0x000A;
+using sheet::biff::kBof;
+using sheet::biff::kBoundSheet;
+using sheet::biff::kContinue;
+using sheet::biff::kEof;
+using sheet::biff::kSst;
 
 // Reads units from the record data at `at`, one or two bytes each.
 void readUnits(std::string_view data, std::size_t& at, std::size_t count, bool wide,
