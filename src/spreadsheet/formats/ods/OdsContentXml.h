@@ -3,7 +3,8 @@
 // content.xml of an OpenDocument spreadsheet made from a workbook, piece by
 // piece, so that the document of a large workbook never stands whole in
 // memory: its sheets as tables, each cell as a text, number or boolean with
-// the text it shows, and a cell style for cells in the text format.
+// the text it shows, and a cell style for cells in the text format. The same
+// content makes a whole flat OpenDocument spreadsheet (.fods) as well.
 
 #include <cstdint>
 #include <string>
@@ -14,9 +15,14 @@
 
 namespace gt::sheet {
 
+enum class OdsDocument {
+  Content,  // content.xml of a package
+  Flat,     // a flat document: the whole spreadsheet in one XML file
+};
+
 class OdsContentXml {
  public:
-  explicit OdsContentXml(const Workbook& book);
+  explicit OdsContentXml(const Workbook& book, OdsDocument document = OdsDocument::Content);
 
   // Appends the next piece of the document (some tens of kilobytes) to out;
   // false, appending nothing, once the document is complete.
@@ -37,6 +43,7 @@ class OdsContentXml {
   void advanceAfterTable();
 
   const Workbook& book_;
+  bool flat_;
   std::vector<Table> tables_;
   CellStore noCells_;
   std::string sheet1_ = "Sheet1";
