@@ -20,10 +20,6 @@ constexpr std::string_view kNamespaces =
     " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
     " xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\""
     " office:version=\"1.2\"";
-// A flat document names its kind on its root, where a package has its
-// mimetype part.
-constexpr std::string_view kFlatMimeType =
-    " office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"";
 constexpr std::string_view kStylesAndBody =
     "><office:automatic-styles>"
     "<number:text-style style:name=\"N100\"><number:text-content/></number:text-style>"
@@ -59,8 +55,8 @@ void appendNumber(std::string& out, double value) {
 
 }  // namespace
 
-OdsContentXml::OdsContentXml(const Workbook& book, OdsDocument document)
-    : book_(book), flat_(document == OdsDocument::Flat) {
+OdsContentXml::OdsContentXml(const Workbook& book, std::string_view flatMediaType)
+    : book_(book), flatMediaType_(flatMediaType) {
   // Chart sheets carry no cells here and are left out; a document keeps at
   // least one table.
   for (const auto& sheet : EngineInternals::sheets(book)) {
@@ -82,9 +78,15 @@ bool OdsContentXml::next(std::string& out) {
     switch (part_) {
       case Part::Head:
         out += kDeclaration;
-        out += flat_ ? "<office:document" : "<office:document-content";
+        out += flatMediaType_.empty() ? "<office:document-content" : "<office:document";
         out += kNamespaces;
-        if (flat_) out += kFlatMimeType;
+        // A flat document names its kind on its root, where a package has
+        // its mimetype part.
+        if (!flatMediaType_.empty()) {
+          out += " office:mimetype=\"";
+          out += flatMediaType_;
+          out += '"';
+        }
         out += kStylesAndBody;
         part_ = Part::TableStart;
         break;
@@ -110,7 +112,7 @@ bool OdsContentXml::next(std::string& out) {
         break;
       case Part::Tail:
         out += kBodyEnd;
-        out += flat_ ? "</office:document>" : "</office:document-content>";
+        out += flatMediaType_.empty() ? "</office:document-content>" : "</office:document>";
         part_ = Part::Done;
         break;
       case Part::Done:

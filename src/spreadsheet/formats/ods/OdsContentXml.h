@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "spreadsheet/model/CellStore.h"
@@ -15,14 +16,11 @@
 
 namespace gt::sheet {
 
-enum class OdsDocument {
-  Content,  // content.xml of a package
-  Flat,     // a flat document: the whole spreadsheet in one XML file
-};
-
 class OdsContentXml {
  public:
-  explicit OdsContentXml(const Workbook& book, OdsDocument document = OdsDocument::Content);
+  // With a media type, the document is a flat one of that type: the whole
+  // spreadsheet in one XML file. Without, it is content.xml of a package.
+  explicit OdsContentXml(const Workbook& book, std::string_view flatMediaType = {});
 
   // Appends the next piece of the document (some tens of kilobytes) to out;
   // false, appending nothing, once the document is complete.
@@ -43,7 +41,7 @@ class OdsContentXml {
   void advanceAfterTable();
 
   const Workbook& book_;
-  bool flat_;
+  std::string_view flatMediaType_;
   std::vector<Table> tables_;
   CellStore noCells_;
   std::string sheet1_ = "Sheet1";

@@ -7,8 +7,8 @@ namespace gt::sheet {
 namespace {
 
 // OpenDocument spreadsheets (.ods, .ots), told by the mimetype part of their
-// zip container, and flat ones (.fods), told by their root element; written
-// by the engine itself.
+// zip container, and flat ones (.fods, .fots), told by their root element;
+// written by the engine itself.
 class OdsFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override;
@@ -40,12 +40,14 @@ void OdsFormat::read(const FileProbe& file, WorkbookSink& builder) const {
 }
 
 bool OdsFormat::writes(std::string_view extension) const {
-  return extension == "ods" || extension == "ots" || extension == "fods";
+  return extension == "ods" || extension == "ots" || extension == "fods" || extension == "fots";
 }
 
 void OdsFormat::write(const Workbook& book, const std::string& file, std::string_view extension,
                       const std::string& failurePrefix) const {
-  if (extension == "fods") return writeFlatOds(book, file, failurePrefix);
+  // LibreOffice reads no flat template type: a .fots result is a flat
+  // spreadsheet, which it opens under that name.
+  if (extension == "fods" || extension == "fots") return writeFlatOds(book, file, failurePrefix);
   writeOds(book, file, extension, failurePrefix);
 }
 

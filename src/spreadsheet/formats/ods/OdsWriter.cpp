@@ -137,7 +137,7 @@ void writeFlatOds(const Workbook& book, const std::string& path, const std::stri
     throw Failure(failurePrefix + "writing failed (" + std::strerror(errno) + ")");
   };
   if (!file) fail();
-  OdsContentXml document(book, OdsDocument::Flat);
+  OdsContentXml document(book, kSpreadsheetType);
   std::string piece;
   while (document.next(piece)) {
     if (std::fwrite(piece.data(), 1, piece.size(), file.get()) != piece.size()) fail();
