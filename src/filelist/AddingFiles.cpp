@@ -14,7 +14,8 @@ namespace {
 constexpr char kOpenDialogTitle[] = "Add File(s) - Hold Ctrl to select multiple files";
 // The second filter offers every format the engine reads.
 constexpr char kOpenDialogFilter[] =
-    "Excel Files (*.xl*)|*.xl*|All workbooks (*.xl* *.ods *.csv *.txt)|*.xl*;*.ods;*.csv;*.txt";
+    "Excel Files (*.xl*)|*.xl*|All workbooks (*.xl* *.ods *.fods *.csv *.txt)|"
+    "*.xl*;*.ods;*.fods;*.csv;*.txt";
 constexpr char kExtensionPrompt[] =
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
     "files, etc.)";

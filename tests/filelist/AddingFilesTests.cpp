@@ -20,8 +20,8 @@ TEST_F(AddingFiles, TheFileDialogIsAskedWithItsTitleAndFilter) {
   ASSERT_EQ(dialogs.fileRequests.size(), 1u);
   EXPECT_EQ(dialogs.fileRequests[0].title, "Add File(s) - Hold Ctrl to select multiple files");
   EXPECT_EQ(dialogs.fileRequests[0].filter,
-            "Excel Files (*.xl*)|*.xl*|All workbooks (*.xl* *.ods *.csv *.txt)|*.xl*;*.ods;*.csv;"
-            "*.txt");
+            "Excel Files (*.xl*)|*.xl*|All workbooks (*.xl* *.ods *.fods *.csv *.txt)|"
+            "*.xl*;*.ods;*.fods;*.csv;*.txt");
   EXPECT_TRUE(list.entries.empty());  // cancelled
   EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -86,7 +86,7 @@ TEST_F(AddingFiles, DroppedFilesAreAddedAsGivenAndFoldersExpanded) {
   tree.writeFile("A/sub/deep.xls");
   tree.writeFile("B/b.ods");
   handlers.addDroppedPaths({tree.path("drop/notes.txt"), tree.path("A"), tree.path("B"),
-                                  tree.path("gone.xls"), tree.path("drop//notes.txt")});
+                            tree.path("gone.xls"), tree.path("drop//notes.txt")});
   EXPECT_EQ(list.entries, (Paths{tree.path("drop/notes.txt"), tree.path("A/book.xlsx"),
                                  tree.path("A/notes.txt"), tree.path("A/sub/deep.xls"),
                                  tree.path("B/b.ods"), tree.path("drop//notes.txt")}));

@@ -147,7 +147,7 @@ void openAndReadEveryCell(const std::string& path) {
 
 std::string packageFromInput(const uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  if (input.starts_with("PK")) return std::string(input);
+  if (input.starts_with("PK") || input.starts_with("<")) return std::string(input);
   return zipParts(splitParts(input));
 }
 

@@ -28,7 +28,8 @@ void openAndReadEveryCell(const std::string& path);
 // the part's bytes up to the next such line), packed into a zip archive. The
 // fuzzer then mutates the XML itself rather than compressed bytes whose
 // checksums would turn nearly every mutation away. Inputs that begin with a
-// zip signature are taken as the zip file itself.
+// zip signature are taken as the zip file itself, and inputs that begin with
+// '<' as a flat XML document (a flat OpenDocument spreadsheet).
 std::string packageFromInput(const uint8_t* data, std::size_t size);
 
 // A legacy workbook file from the fuzzer's bytes: a record stream put into an

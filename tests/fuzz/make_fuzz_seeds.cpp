@@ -186,6 +186,25 @@ std::string odsManifest() {
          R"(</manifest:manifest>)";
 }
 
+// The same spreadsheet as one flat document (.fods), its kind named on the
+// root, with a number style beside the body.
+std::string flatOds() {
+  std::string document = odsContent();
+  const std::string root = "<office:document-content ";
+  document.replace(document.find(root), root.size(),
+                   "<office:document office:mimetype=\"" + kOdsMime +
+                       "\" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                       "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" ");
+  const std::string body = "<office:body>";
+  document.replace(document.find(body), body.size(),
+                   "<office:styles><number:number-style style:name=\"N2\"><number:number "
+                   "number:decimal-places=\"2\"/></number:number-style></office:styles>" +
+                       body);
+  const std::string end = "</office:document-content>";
+  document.replace(document.find(end), end.size(), "</office:document>");
+  return document;
+}
+
 Parts odsPackage() {
   return {{"mimetype", kOdsMime},
           {"META-INF/manifest.xml", odsManifest()},
@@ -199,6 +218,7 @@ void writePackageSeeds(const fs::path& root) {
   writeFile(root / "ooxml/whole.xlsx", zipFile(ooxmlPackage(false)));
   writeFile(root / "ods/parts.txt", partList(odsPackage()));
   writeFile(root / "ods/whole.ods", zipFile(odsPackage()));
+  writeFile(root / "ods/flat.fods", flatOds());
 }
 
 void writeCsvSeeds(const fs::path& root) {

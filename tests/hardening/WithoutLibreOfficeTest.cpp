@@ -10,6 +10,7 @@
 #include "HardeningFixture.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "support/Fixtures.h"
+#include "support/WorkbookTexts.h"
 #include "support/ZipPackages.h"
 
 namespace gt::hardening {
@@ -49,6 +50,29 @@ TEST_F(WithoutLibreOffice, LegacyWorkbooksStillGiveResults) {
     // The numbers rule keeps the digits of "item 7" and of 12 * 3.
     EXPECT_EQ(result.sheet(1).text(8, 1), "7") << name;
     EXPECT_EQ(result.sheet(1).text(4, 2), "36") << name;
+  }
+}
+
+// A flat OpenDocument file gives a flat one, and a package whose part names
+// hold backslashes gives an .xlsx, read and written by the engine itself.
+TEST_F(WithoutLibreOffice, FlatOdsAndPackagesWithOddPartNamesGiveResults) {
+  fs::copy_file(workbookFixture("libreoffice.fods"), input("Flat.fods"));
+  fs::copy_file(workbookFixture("backslash-names.xlsx"), input("Odd.xlsx"));
+
+  const BatchOutcome run = runBatchInto(outputFolder(), {input("Flat.fods"), input("Odd.xlsx")},
+                                        {{"GLYPHTRAWL_SOFFICE", "/nonexistent/soffice"}});
+
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, output("Flat_Extracted.fods") + "\n" + output("Odd_Extracted.xlsx") + "\n");
+  EXPECT_TRUE(readFile(output("Flat_Extracted.fods")).starts_with("<?xml"));
+  sheet::Application app;
+  for (const std::string name : {"Flat_Extracted.fods", "Odd_Extracted.xlsx"}) {
+    sheet::Workbook& result = app.open(output(name));
+    ASSERT_EQ(sheetNames(result), (std::vector<std::string>{"Empty", "Notes", "Prices"})) << name;
+    // The numbers rule keeps the digits of what "1,234.50" and "2024-03-05" show.
+    EXPECT_EQ(result.sheet(3).text(2, 2), "123450") << name;
+    EXPECT_EQ(result.sheet(3).text(2, 4), "20240305") << name;
   }
 }
 

@@ -1,4 +1,4 @@
-// Saving as .ods and .ots: the package as office suites expect it, texts
+// Saving as .ods, .ots and flat .fods, .fots: the package as office suites expect it, texts
 // through XML and OpenDocument's white-space rules, our own reader reading
 // every cell back, and LibreOffice showing the cells we wrote.
 
@@ -29,6 +29,32 @@ TEST(OdsWriting, OurReaderReadsEveryCellBack) {
   test::expectSameCells(book, app.open(scratch.path("out.ods")),
                         {.formattedBlanks = false, .numberBits = true});
   EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{"out.ods"});
+}
+
+// A flat document: one XML file that names its kind on its root element,
+// with the same content as an .ods package. LibreOffice reads no flat
+// template type, so a .fots result is a flat spreadsheet too.
+TEST(OdsWriting, AFlatDocumentReadsBackEveryCell) {
+  for (const std::string fileName : {"out.fods", "out.fots"}) {
+    SCOPED_TRACE(fileName);
+    TestFolder scratch;
+    Application app;
+    Workbook& book = test::addSample(app);
+    const std::string path = scratch.path(fileName);
+    book.saveAs(path);
+    test::expectSameCells(book, app.open(path), {.formattedBlanks = false, .numberBits = true});
+    const std::string document = test::readFile(path);
+    EXPECT_TRUE(
+        document.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document "))
+        << document.substr(0, 200);
+    EXPECT_NE(document.find(" office:mimetype=\"" + std::string(kSpreadsheet) + "\">"),
+              std::string::npos);
+    EXPECT_NE(document.find("<style:style style:name=\"ce1\" style:family=\"table-cell\" "
+                            "style:data-style-name=\"N100\"/>"),
+              std::string::npos);
+    EXPECT_TRUE(document.ends_with("</office:spreadsheet></office:body></office:document>"));
+    EXPECT_EQ(test::entriesOf(scratch.path()), std::vector<std::string>{fileName});
+  }
 }
 
 struct PackageCase {
@@ -136,7 +162,7 @@ TEST(OdsWriting, CellsInTheTextFormatCarryTheTextStyle) {
 // files (results carry none), so the numbers here are in General.
 TEST(LibreOfficeOdsWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  test::expectLibreOfficeShowsOurSample({"ods", "ots"}, "General");
+  test::expectLibreOfficeShowsOurSample({"ods", "ots", "fods", "fots"}, "General");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Reading zip parts: a large part is unpacked on a second thread while the
 // caller consumes it; the bytes, their order and the failures stay the same.
+// Parts are found by name whatever their slashes and letter case.
 
 #include "spreadsheet/io/ZipArchive.h"
 
@@ -60,6 +61,32 @@ TEST(ZipArchive, AConsumerThatFailsStopsTheReadingAndItsFailureComesThrough) {
                Failure);
   EXPECT_EQ(pieces, 3U);
   EXPECT_EQ(readWhole(archive, "big.xml").size(), largePart().size());
+}
+
+// Other writers store folders with backslashes and names in other letter
+// cases; a part is found under its usual name all the same, and only where
+// it is.
+TEST(ZipArchive, FindsPartsWhateverTheirSlashesAndLetterCase) {
+  TestFolder scratch;
+  writeZip(scratch.path("odd.zip"), {{"xl\\Worksheets\\Sheet1.xml", "<sheet/>"},
+                                     {"[content_types].xml", "<types/>"},
+                                     {"xl/styles.xml", "<styles/>"}});
+  const ZipArchive archive(scratch.path("odd.zip"), "odd.zip");
+  EXPECT_EQ(archive.find("xl/worksheets/sheet1.xml"), "xl\\Worksheets\\Sheet1.xml");
+  EXPECT_EQ(archive.find("XL/WORKSHEETS/SHEET1.XML"), "xl\\Worksheets\\Sheet1.xml");
+  EXPECT_EQ(readWhole(archive, "xl/worksheets/sheet1.xml"), "<sheet/>");
+  EXPECT_EQ(archive.find("[Content_Types].xml"), "[content_types].xml");
+  EXPECT_EQ(readWhole(archive, "XL/Styles.xml"), "<styles/>");
+  EXPECT_FALSE(archive.has("xl/worksheets/sheet2.xml"));
+  EXPECT_FALSE(archive.has("xl/worksheets"));
+  try {
+    readWhole(archive, "xl/worksheets/sheet2.xml");
+    FAIL() << "a missing part was read";
+  } catch (const Failure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("'xl/worksheets/sheet2.xml' is missing"),
+              std::string::npos)
+        << failure.what();
+  }
 }
 
 }  // namespace

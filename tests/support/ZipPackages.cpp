@@ -219,6 +219,27 @@ std::string odsContent(const std::string& tables) {
          tables + "</office:spreadsheet></office:body></office:document-content>";
 }
 
+std::string flatOds(const std::string& tables, const std::string& prologue) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>)" + prologue +
+         R"(<office:document)"
+         R"( xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+         R"( xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0")"
+         R"( xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0")"
+         R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+         R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+         R"( xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0")"
+         R"( office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">)"
+         R"(<office:styles><number:number-style style:name="N2"><number:number)"
+         R"( number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/>)"
+         R"(</number:number-style></office:styles>)"
+         R"(<office:automatic-styles><style:style style:name="ce1" style:family="table-cell")"
+         R"( style:data-style-name="N2"/></office:automatic-styles>)"
+         R"(<office:master-styles><style:master-page style:name="Default"><style:header>)"
+         R"(<text:p>page header</text:p></style:header></style:master-page></office:master-styles>)"
+         R"(<office:body><office:spreadsheet>)" +
+         tables + "</office:spreadsheet></office:body></office:document>";
+}
+
 void writeOds(const std::string& path, const std::string& contentXml) {
   const std::string manifest =
       R"(<?xml version="1.0" encoding="UTF-8"?>)"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Zip packages built part by part: the small OOXML and ODS packages that
-// tests vary one part of, and a zip bomb.
+// tests vary one part of, and a zip bomb; and the flat ODS document.
 
 #include <map>
 #include <string>
@@ -33,6 +33,11 @@ ZipParts xlsbPackage();
 std::string odsContent(const std::string& tables);
 // An .ods package: mimetype, manifest and the given content.xml.
 void writeOds(const std::string& path, const std::string& contentXml);
+// A flat OpenDocument spreadsheet (.fods) around the given table elements:
+// prologue (a document type, a comment) after the XML declaration, then the
+// office:document root with its styles (which flat files keep beside the
+// body) and the tables.
+std::string flatOds(const std::string& tables, const std::string& prologue = "");
 
 // Whether the zip headers tell the unpacked size of the bomb's part.
 enum class BombHeaders { TellTheSize, ClaimAFewBytes };

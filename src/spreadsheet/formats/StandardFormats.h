@@ -14,7 +14,9 @@ namespace gt::sheet {
 std::unique_ptr<WorkbookFormat> ooxmlFormat();
 
 // OpenDocument spreadsheets (.ods, .ots), told by the mimetype part of their
-// zip container, and written by the engine itself.
+// zip container, and flat ones (.fods, .fots: one XML file), told by their root
+// element; written by the engine itself. Asked before CSV, which takes any
+// text file named .csv or .txt.
 std::unique_ptr<WorkbookFormat> odsFormat();
 
 // Text files named .csv or .txt: one sheet of texts.

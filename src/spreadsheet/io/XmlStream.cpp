@@ -7,8 +7,11 @@
 #endif
 #include <expat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,12 +95,21 @@ struct ParserFree {
   void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
-}  // namespace
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
-void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
-                  XmlNames names) {
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+using PieceConsumer = std::function<void(const char*, std::size_t)>;
+
+// Parses the pieces feed hands over into handler. Failures name the file
+// and the part, when a part of a package is parsed (empty for a whole file).
+void parseXml(const std::string& fileName, const std::string& part,
+              const std::function<void(const PieceConsumer&)>& feed, XmlHandler& handler,
+              XmlNames names) {
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(createParser(names));
-  if (!parser) throw Failure("Out of memory while reading '" + archive.fileName() + "'");
+  if (!parser) throw Failure("Out of memory while reading '" + fileName + "'");
   ParseState state{&handler, parser.get(), names, nullptr, {}};
   XML_SetUserData(parser.get(), &state);
   XML_SetElementHandler(parser.get(), onStart, onEnd);
@@ -107,21 +119,47 @@ void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandl
   XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
   XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), 100.0f);
   XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), 8 * 1024 * 1024);
-  const std::string part(partName);
   auto check = [&](XML_Status status) {
     if (state.failure) std::rethrow_exception(state.failure);
     if (!state.refusal.empty())
-      failDamaged(archive.fileName(), "the part '" + part + "': " + state.refusal);
+      failDamaged(fileName,
+                  part.empty() ? state.refusal : "the part '" + part + "': " + state.refusal);
     if (status == XML_STATUS_ERROR) {
-      failDamaged(archive.fileName(), "XML error in " + part + " at line " +
-                                          std::to_string(XML_GetCurrentLineNumber(parser.get())) +
-                                          ": " + XML_ErrorString(XML_GetErrorCode(parser.get())));
+      const std::string line = std::to_string(XML_GetCurrentLineNumber(parser.get()));
+      failDamaged(fileName, "XML error" + (part.empty() ? "" : " in " + part) + " at line " + line +
+                                ": " + XML_ErrorString(XML_GetErrorCode(parser.get())));
     }
   };
-  archive.read(partName, [&](const char* data, std::size_t size) {
+  feed([&](const char* data, std::size_t size) {
     check(XML_Parse(parser.get(), data, static_cast<int>(size), XML_FALSE));
   });
   check(XML_Parse(parser.get(), "", 0, XML_TRUE));
+}
+
+}  // namespace
+
+void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
+                  XmlNames names) {
+  parseXml(
+      archive.fileName(), std::string(partName),
+      [&](const PieceConsumer& consume) { archive.read(partName, consume); }, handler, names);
+}
+
+void parseXmlFile(const std::string& path, const std::string& fileName, XmlHandler& handler,
+                  XmlNames names) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file)
+    failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
+  parseXml(
+      fileName, "",
+      [&](const PieceConsumer& consume) {
+        auto piece = std::make_unique<char[]>(kPieceSize);
+        while (const std::size_t got = std::fread(piece.get(), 1, kPieceSize, file.get()))
+          consume(piece.get(), got);
+        if (std::ferror(file.get()) != 0)
+          failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
+      },
+      handler, names);
 }
 
 const char* findAttribute(const char** attributes, std::string_view name) {

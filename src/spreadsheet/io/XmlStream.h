@@ -1,6 +1,7 @@
 #pragma once
 
-// Streaming XML parsing of one zip part with expat, fed piece by piece.
+// Streaming XML parsing of one zip part, or of a whole XML file, with
+// expat, fed piece by piece.
 // Document type declarations and entities are refused, so no entity
 // expansion can blow up. Element and attribute names arrive as XmlNames
 // says: by default without their namespace prefix (the local name only),
@@ -39,6 +40,11 @@ inline constexpr char kNamespaceSeparator = '|';
 // prefix is used that no namespace declaration binds); exceptions from the
 // handler pass through.
 void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
+                  XmlNames names = XmlNames::Local);
+
+// Parses a whole file (a flat XML document) the same way, reading it in
+// pieces; failures name fileName.
+void parseXmlFile(const std::string& path, const std::string& fileName, XmlHandler& handler,
                   XmlNames names = XmlNames::Local);
 
 // The value of an attribute (by local name), or null.

@@ -186,6 +186,17 @@ class PartReader {
   zip_uint64_t total_ = 0;
 };
 
+// A part name as lookups compare it: backslashes as slashes, ASCII letters
+// in lower case.
+std::string normalisedPartName(std::string_view name) {
+  std::string normalised(name);
+  for (char& c : normalised) {
+    if (c == '\\') c = '/';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return normalised;
+}
+
 }  // namespace
 
 ZipArchive::ZipArchive(const std::string& path, std::string fileName)
@@ -198,18 +209,41 @@ ZipArchive::ZipArchive(const std::string& path, std::string fileName)
       failOpen(fileName_, "the file cannot be read (" + zipReason(code) + ")");
     failDamaged(fileName_, "zip archive: " + zipReason(code));
   }
+  indexBackslashNames();
+}
+
+// Some writers store part names with backslashes (xl\worksheets\sheet1.xml);
+// office suites find them under their names with slashes, in any case.
+void ZipArchive::indexBackslashNames() {
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* stored = zip_get_name(archive_, index, 0);
+    if (stored == nullptr || std::string_view(stored).find('\\') == std::string_view::npos)
+      continue;
+    backslashNames_.try_emplace(normalisedPartName(stored), index);
+  }
 }
 
 ZipArchive::~ZipArchive() {
   if (archive_ != nullptr) zip_discard(archive_);
 }
 
-std::optional<std::string> ZipArchive::find(std::string_view partName) const {
+std::optional<zip_uint64_t> ZipArchive::locate(std::string_view partName) const {
   const std::string name(partName);
   zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
   if (index < 0) index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-  if (index < 0) return std::nullopt;
-  const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(index), 0);
+  if (index >= 0) return static_cast<zip_uint64_t>(index);
+  if (backslashNames_.empty()) return std::nullopt;
+  const auto found = backslashNames_.find(normalisedPartName(partName));
+  if (found == backslashNames_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> ZipArchive::find(std::string_view partName) const {
+  const std::optional<zip_uint64_t> index = locate(partName);
+  if (!index) return std::nullopt;
+  const char* stored = zip_get_name(archive_, *index, 0);
   if (stored == nullptr) return std::nullopt;
   return std::string(stored);
 }
@@ -217,20 +251,18 @@ std::optional<std::string> ZipArchive::find(std::string_view partName) const {
 void ZipArchive::read(std::string_view partName,
                       const std::function<void(const char*, std::size_t)>& consume) const {
   const std::string name(partName);
-  zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
-  if (index < 0) index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-  if (index < 0) failDamaged(fileName_, "the part '" + name + "' is missing");
+  const std::optional<zip_uint64_t> index = locate(partName);
+  if (!index) failDamaged(fileName_, "the part '" + name + "' is missing");
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+  if (zip_stat_index(archive_, *index, 0, &stat) != 0)
     failDamaged(fileName_, "the part '" + name + "' cannot be read");
   const zip_uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
   const zip_uint64_t cap = partCap(compressed);
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > cap) failTooLarge(fileName_, name, cap);
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
     failOpen(fileName_, "the file is encrypted (password protected)");
-  std::unique_ptr<zip_file_t, FileCloser> file(
-      zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_, *index, 0));
   if (!file) {
     failDamaged(fileName_, "the part '" + name + "' cannot be unpacked: " +
                                zip_error_strerror(zip_get_error(archive_)));

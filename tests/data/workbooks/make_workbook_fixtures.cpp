@@ -551,6 +551,7 @@ int main(int argc, char** argv) {
   } conversions[] = {
       {"libreoffice.xlsx", "Calc MS Excel 2007 XML"},
       {"libreoffice.ods", "calc8"},
+      {"libreoffice.fods", "OpenDocument Spreadsheet Flat XML"},
       {"libreoffice.xls", "MS Excel 97"},
       {"libreoffice.csv", "Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"},
   };

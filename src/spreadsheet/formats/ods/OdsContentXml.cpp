@@ -11,22 +11,22 @@ namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{1} << 16;
 
-constexpr std::string_view kHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<office:document-content"
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+constexpr std::string_view kNamespaces =
     " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
     " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
     " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
     " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
     " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
     " xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\""
-    " office:version=\"1.2\">"
-    "<office:automatic-styles>"
+    " office:version=\"1.2\"";
+constexpr std::string_view kStylesAndBody =
+    "><office:automatic-styles>"
     "<number:text-style style:name=\"N100\"><number:text-content/></number:text-style>"
     "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N100\"/>"
     "</office:automatic-styles>"
     "<office:body><office:spreadsheet>";
-constexpr std::string_view kTail = "</office:spreadsheet></office:body></office:document-content>";
+constexpr std::string_view kBodyEnd = "</office:spreadsheet></office:body>";
 constexpr std::string_view kTextStyle = " table:style-name=\"ce1\"";
 
 void appendCount(std::string& out, std::string_view attribute, int64_t count) {
@@ -55,7 +55,8 @@ void appendNumber(std::string& out, double value) {
 
 }  // namespace
 
-OdsContentXml::OdsContentXml(const Workbook& book) : book_(book) {
+OdsContentXml::OdsContentXml(const Workbook& book, std::string_view flatMediaType)
+    : book_(book), flatMediaType_(flatMediaType) {
   // Chart sheets carry no cells here and are left out; a document keeps at
   // least one table.
   for (const auto& sheet : EngineInternals::sheets(book)) {
@@ -76,7 +77,17 @@ bool OdsContentXml::next(std::string& out) {
   while (part_ != Part::Done && out.size() - start < kPieceSize) {
     switch (part_) {
       case Part::Head:
-        out += kHead;
+        out += kDeclaration;
+        out += flatMediaType_.empty() ? "<office:document-content" : "<office:document";
+        out += kNamespaces;
+        // A flat document names its kind on its root, where a package has
+        // its mimetype part.
+        if (!flatMediaType_.empty()) {
+          out += " office:mimetype=\"";
+          out += flatMediaType_;
+          out += '"';
+        }
+        out += kStylesAndBody;
         part_ = Part::TableStart;
         break;
       case Part::TableStart:
@@ -100,7 +111,8 @@ bool OdsContentXml::next(std::string& out) {
         advanceAfterTable();
         break;
       case Part::Tail:
-        out += kTail;
+        out += kBodyEnd;
+        out += flatMediaType_.empty() ? "</office:document-content>" : "</office:document>";
         part_ = Part::Done;
         break;
       case Part::Done:

@@ -3,10 +3,12 @@
 // content.xml of an OpenDocument spreadsheet made from a workbook, piece by
 // piece, so that the document of a large workbook never stands whole in
 // memory: its sheets as tables, each cell as a text, number or boolean with
-// the text it shows, and a cell style for cells in the text format.
+// the text it shows, and a cell style for cells in the text format. The same
+// content makes a whole flat OpenDocument spreadsheet (.fods) as well.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "spreadsheet/model/CellStore.h"
@@ -16,7 +18,9 @@ namespace gt::sheet {
 
 class OdsContentXml {
  public:
-  explicit OdsContentXml(const Workbook& book);
+  // With a media type, the document is a flat one of that type: the whole
+  // spreadsheet in one XML file. Without, it is content.xml of a package.
+  explicit OdsContentXml(const Workbook& book, std::string_view flatMediaType = {});
 
   // Appends the next piece of the document (some tens of kilobytes) to out;
   // false, appending nothing, once the document is complete.
@@ -37,6 +41,7 @@ class OdsContentXml {
   void advanceAfterTable();
 
   const Workbook& book_;
+  std::string_view flatMediaType_;
   std::vector<Table> tables_;
   CellStore noCells_;
   std::string sheet1_ = "Sheet1";

@@ -7,33 +7,47 @@ namespace gt::sheet {
 namespace {
 
 // OpenDocument spreadsheets (.ods, .ots), told by the mimetype part of their
-// zip container, and written by the engine itself.
+// zip container, and flat ones (.fods, .fots), told by their root element;
+// written by the engine itself.
 class OdsFormat : public WorkbookFormat {
  public:
   bool reads(const FileProbe& file) const override;
   void read(const FileProbe& file, WorkbookSink& builder) const override;
-  std::string_view extensionRead(const FileProbe&) const override { return "ods"; }
+  std::string_view extensionRead(const FileProbe& file) const override {
+    return isFlat(file) ? "fods" : "ods";
+  }
   bool writes(std::string_view extension) const override;
   void write(const Workbook& book, const std::string& file, std::string_view extension,
              const std::string& failurePrefix) const override;
+
+ private:
+  // A flat document is a text file; a package is a zip.
+  static bool isFlat(const FileProbe& file) {
+    return file.container() == Container::Text && isFlatOdsHead(file.head());
+  }
 };
 
 }  // namespace
 
 bool OdsFormat::reads(const FileProbe& file) const {
+  if (isFlat(file)) return true;
   return file.container() == Container::Zip && readMimeType(file.zip()).starts_with(kOdsMimeType);
 }
 
 void OdsFormat::read(const FileProbe& file, WorkbookSink& builder) const {
+  if (isFlat(file)) return readFlatOds(file.path(), file.fileName(), builder);
   readOds(file.zip(), builder);
 }
 
 bool OdsFormat::writes(std::string_view extension) const {
-  return extension == "ods" || extension == "ots";
+  return extension == "ods" || extension == "ots" || extension == "fods" || extension == "fots";
 }
 
 void OdsFormat::write(const Workbook& book, const std::string& file, std::string_view extension,
                       const std::string& failurePrefix) const {
+  // LibreOffice reads no flat template type: a .fots result is a flat
+  // spreadsheet, which it opens under that name.
+  if (extension == "fods" || extension == "fots") return writeFlatOds(book, file, failurePrefix);
   writeOds(book, file, extension, failurePrefix);
 }
 

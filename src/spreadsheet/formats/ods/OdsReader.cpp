@@ -1,6 +1,7 @@
 #include "spreadsheet/formats/ods/OdsReader.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -417,6 +418,66 @@ void checkNotEncrypted(const ZipArchive& archive) {
   if (encrypted) failOpen(archive.fileName(), "it is password-protected");
 }
 
+// Reads the spreadsheet's tables, which parse hands to the handler it is
+// given, and refuses a document without them.
+void readContent(const std::string& fileName, WorkbookSink& sink,
+                 const std::function<void(XmlHandler&)>& parse) {
+  sink.setDate1904(false);
+  ContentHandler handler(sink, fileName);
+  parse(handler);
+  if (!handler.sawSpreadsheet())
+    failOpen(fileName, "it is an OpenDocument file but not a spreadsheet");
+  if (handler.sheetCount() == 0) failOpen(fileName, "it holds no sheets");
+}
+
+// The start tag of the document's root element as the head of the file
+// shows it, past a byte order mark, the XML declaration, comments,
+// processing instructions and a document type; empty when it is not there
+// whole.
+std::string_view rootStartTag(std::string_view head) {
+  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+  std::size_t at = 0;
+  for (;;) {
+    at = head.find_first_not_of(" \t\r\n", at);
+    if (at == std::string_view::npos || head[at] != '<') return {};
+    const std::string_view rest = head.substr(at);
+    std::size_t end = std::string_view::npos;
+    if (rest.starts_with("<?")) {
+      end = head.find("?>", at);
+      if (end != std::string_view::npos) ++end;
+    } else if (rest.starts_with("<!--")) {
+      end = head.find("-->", at);
+      if (end != std::string_view::npos) end += 2;
+    } else if (rest.starts_with("<!")) {
+      // A document type's internal subset, in brackets, holds '>' of its own.
+      const std::size_t bracket = head.find('[', at);
+      end = head.find('>', at);
+      if (bracket < end) end = head.find('>', head.find(']', bracket));
+    } else {
+      end = head.find('>', at);
+      return end == std::string_view::npos ? std::string_view() : head.substr(at, end - at + 1);
+    }
+    if (end == std::string_view::npos) return {};
+    at = end + 1;
+  }
+}
+
+// The value of the attribute of that exact (prefixed) name in a start tag.
+std::optional<std::string_view> attributeValue(std::string_view tag, const std::string& name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    const bool startsName =
+        at > 0 && std::string_view(" \t\r\n").find(tag[at - 1]) != std::string_view::npos;
+    std::size_t next = tag.find_first_not_of(" \t\r\n", at + name.size());
+    if (!startsName || next == std::string_view::npos || tag[next] != '=') continue;
+    next = tag.find_first_not_of(" \t\r\n", next + 1);
+    if (next == std::string_view::npos || (tag[next] != '"' && tag[next] != '\'')) continue;
+    const std::size_t close = tag.find(tag[next], next + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return tag.substr(next + 1, close - next - 1);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string readMimeType(const ZipArchive& archive) {
@@ -430,12 +491,30 @@ void readOds(const ZipArchive& archive, WorkbookSink& sink) {
   checkNotEncrypted(archive);
   if (!archive.has("content.xml"))
     failOpen(fileName, "it is not an OpenDocument spreadsheet (it has no content.xml)");
-  sink.setDate1904(false);
-  ContentHandler handler(sink, fileName);
-  parseXmlPart(archive, "content.xml", handler, XmlNames::Namespaced);
-  if (!handler.sawSpreadsheet())
-    failOpen(fileName, "it is an OpenDocument file but not a spreadsheet");
-  if (handler.sheetCount() == 0) failOpen(fileName, "it holds no sheets");
+  readContent(fileName, sink, [&](XmlHandler& handler) {
+    parseXmlPart(archive, "content.xml", handler, XmlNames::Namespaced);
+  });
+}
+
+bool isFlatOdsHead(std::string_view head) {
+  const std::string_view tag = rootStartTag(head);
+  const std::size_t nameEnd = tag.find_first_of(" \t\r\n/>");
+  if (nameEnd == std::string_view::npos) return false;
+  const std::string_view name = tag.substr(1, nameEnd - 1);
+  const std::size_t colon = name.find(':');
+  const std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
+  if (name.substr(colon == std::string_view::npos ? 0 : colon + 1) != "document") return false;
+  const std::string qualified = prefix.empty() ? "" : std::string(prefix) + ":";
+  const std::optional<std::string_view> space =
+      attributeValue(tag, prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix));
+  const std::optional<std::string_view> mimeType = attributeValue(tag, qualified + "mimetype");
+  return space == kOfficeNs && mimeType && mimeType->starts_with(kOdsMimeType);
+}
+
+void readFlatOds(const std::string& path, const std::string& fileName, WorkbookSink& sink) {
+  readContent(fileName, sink, [&](XmlHandler& handler) {
+    parseXmlFile(path, fileName, handler, XmlNames::Namespaced);
+  });
 }
 
 }  // namespace gt::sheet

@@ -1,8 +1,8 @@
 #pragma once
 
 // Reads an OpenDocument spreadsheet (.ods, .ots) by streaming its content.xml
-// out of the zip container. Only cells that hold a value or text reach the
-// sink; the empty rows and columns that office suites write out to the
+// out of the zip container, or a flat one (.fods) from its single XML file. Only cells that hold a
+// value or text reach the sink; the empty rows and columns that office suites write out to the
 // sheet's edge cost nothing.
 
 #include <string>
@@ -27,5 +27,14 @@ std::string readMimeType(const ZipArchive& archive);
 // content, another kind of document, encrypted, damaged XML, cells beyond
 // the sheet limits).
 void readOds(const ZipArchive& archive, WorkbookSink& sink);
+
+// Whether a file's first bytes show a flat OpenDocument spreadsheet (.fods):
+// an XML document whose root is office:document, of the spreadsheet media
+// type (or its template's) in office:mimetype.
+bool isFlatOdsHead(std::string_view head);
+
+// Reads a flat OpenDocument spreadsheet, the whole document in one XML file,
+// the way readOds reads content.xml, with the same limits and refusals.
+void readFlatOds(const std::string& path, const std::string& fileName, WorkbookSink& sink);
 
 }  // namespace gt::sheet

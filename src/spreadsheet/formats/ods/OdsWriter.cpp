@@ -2,11 +2,15 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "core/Failure.h"
 #include "spreadsheet/formats/ods/GeneratedZipEntry.h"
 #include "spreadsheet/formats/ods/OdsContentXml.h"
+#include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::sheet {
 namespace {
@@ -29,6 +33,10 @@ std::string manifestXml(std::string_view mediaType) {
          "manifest:media-type=\"text/xml\"/>"
          "</manifest:manifest>";
 }
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 struct ArchiveDiscarder {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -121,6 +129,21 @@ void writeOds(const Workbook& book, const std::string& path, std::string_view ex
   package.addPacked("META-INF/manifest.xml", manifest);
   package.addGenerated("content.xml", contentEntry);
   package.close(contentEntry);
+}
+
+void writeFlatOds(const Workbook& book, const std::string& path, const std::string& failurePrefix) {
+  std::unique_ptr<std::FILE, FileCloser> file(openForWriting(path));
+  auto fail = [&] {
+    throw Failure(failurePrefix + "writing failed (" + std::strerror(errno) + ")");
+  };
+  if (!file) fail();
+  OdsContentXml document(book, kSpreadsheetType);
+  std::string piece;
+  while (document.next(piece)) {
+    if (std::fwrite(piece.data(), 1, piece.size(), file.get()) != piece.size()) fail();
+    piece.clear();
+  }
+  if (std::fclose(file.release()) != 0) fail();
 }
 
 }  // namespace gt::sheet

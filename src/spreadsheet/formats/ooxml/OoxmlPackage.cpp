@@ -1,5 +1,7 @@
 #include "spreadsheet/formats/ooxml/OoxmlPackage.h"
 
+#include <algorithm>
+
 #include "spreadsheet/io/XmlStream.h"
 
 namespace gt::sheet {
@@ -54,6 +56,13 @@ std::string percentDecoded(std::string_view text) {
   return decoded;
 }
 
+// Some writers separate the folders of part names, and of relationship
+// targets, with backslashes; office suites read them as slashes.
+std::string withSlashes(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
 std::string relationshipsPartOf(std::string_view partName) {
   const std::size_t slash = partName.rfind('/');
   if (slash == std::string_view::npos) return "_rels/" + std::string(partName) + ".rels";
@@ -80,7 +89,7 @@ std::vector<Relationship> readRelationships(const ZipArchive& archive, std::stri
 
 std::string resolvePartName(std::string_view sourcePart, std::string_view target) {
   std::string path;
-  const std::string decoded = percentDecoded(target);
+  const std::string decoded = withSlashes(percentDecoded(target));
   if (!decoded.empty() && decoded.front() == '/') {
     path = decoded.substr(1);
   } else {
@@ -114,10 +123,11 @@ std::string resolvePartName(std::string_view sourcePart, std::string_view target
 std::optional<std::string> findWorkbookPart(const ZipArchive& archive) {
   for (const Relationship& relationship : readRelationships(archive, "")) {
     if (!relationship.external && relationshipIs(relationship, "officeDocument")) {
-      if (auto stored = archive.find(relationship.target)) return stored;
+      if (auto stored = archive.find(relationship.target)) return withSlashes(*stored);
     }
   }
-  return archive.find("xl/workbook.xml");
+  if (auto stored = archive.find("xl/workbook.xml")) return withSlashes(*stored);
+  return std::nullopt;
 }
 
 }  // namespace gt::sheet

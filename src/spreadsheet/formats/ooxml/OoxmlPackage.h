@@ -27,12 +27,13 @@ bool relationshipIs(const Relationship& relationship, std::string_view kind);
 std::vector<Relationship> readRelationships(const ZipArchive& archive, std::string_view partName);
 
 // A relationship target resolved against the part that holds it: relative
-// targets from that part's folder, absolute ones ("/xl/...") from the root.
+// targets from that part's folder, absolute ones ("/xl/...") from the root;
+// backslashes in the target separate folders as slashes do.
 std::string resolvePartName(std::string_view sourcePart, std::string_view target);
 
 // The workbook part named by the package's officeDocument relationship (or
-// the usual place when the package has no relationships); nothing when the
-// archive holds no such part.
+// the usual place when the package has no relationships), as stored but with
+// slashes between its folders; nothing when the archive holds no such part.
 std::optional<std::string> findWorkbookPart(const ZipArchive& archive);
 
 }  // namespace gt::sheet
