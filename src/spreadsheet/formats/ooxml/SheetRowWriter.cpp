@@ -33,4 +33,30 @@ std::string sheetNamingProblem(std::span<const std::string> earlier, std::string
   return {};
 }
 
+void completeTabs(SheetRowWriter& writer, std::vector<SheetTab>& tabs,
+                  const std::function<void(const std::string&)>& fail) {
+  if (tabs.empty()) tabs.push_back({"Sheet1", 0});
+  std::vector<std::string> names;
+  for (SheetTab& tab : tabs) {
+    if (const std::string problem = sheetNamingProblem(names, tab.name); !problem.empty())
+      fail(problem);
+    names.push_back(tab.name);
+    if (tab.part == 0) {
+      tab.part = writer.beginSheetPart();
+      writer.endSheet();
+    }
+  }
+}
+
+std::vector<SheetTab> tabsOfNamedSheets(SheetRowWriter& writer,
+                                        const std::vector<std::string>& names) {
+  if (names.empty()) {
+    writer.beginSheet("Sheet1");
+    writer.endSheet();
+  }
+  std::vector<SheetTab> tabs;
+  for (std::size_t i = 0; i < names.size(); ++i) tabs.push_back({names[i], i + 1});
+  return tabs;
+}
+
 }  // namespace gt::sheet

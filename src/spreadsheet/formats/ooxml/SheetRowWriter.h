@@ -5,6 +5,7 @@
 // so that one feeding (XlsxWriter.h) serves both.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,5 +80,15 @@ class NumberFormatStyles {
 // Why a sheet cannot be written under name after the sheets named earlier
 // ("two sheets are named 'X'"); empty when it can.
 std::string sheetNamingProblem(std::span<const std::string> earlier, std::string_view name);
+
+// What a writer's finish(tabs) does before it writes the workbook's parts:
+// at least one tab (an empty "Sheet1"), every name checked (the first
+// problem thrown by fail), and an empty sheet written for each tab of no part.
+void completeTabs(SheetRowWriter& writer, std::vector<SheetTab>& tabs,
+                  const std::function<void(const std::string&)>& fail);
+// What a writer's finish() hands to finish(tabs): the sheets named when they
+// began, in that order, an empty "Sheet1" begun and ended first when none was.
+std::vector<SheetTab> tabsOfNamedSheets(SheetRowWriter& writer,
+                                        const std::vector<std::string>& names);
 
 }  // namespace gt::sheet

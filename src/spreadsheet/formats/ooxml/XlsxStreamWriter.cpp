@@ -205,28 +205,12 @@ void XlsxStreamWriter::writePart(const std::string& name, std::string_view conte
 }
 
 void XlsxStreamWriter::finish() {
-  if (sheetNames_.empty()) {
-    beginSheet("Sheet1");
-    endSheet();
-  }
-  std::vector<SheetTab> tabs;
-  for (std::size_t i = 0; i < sheetNames_.size(); ++i) tabs.push_back({sheetNames_[i], i + 1});
-  finish(std::move(tabs));
+  finish(tabsOfNamedSheets(*this, sheetNames_));
 }
 
 void XlsxStreamWriter::finish(std::vector<SheetTab> tabs) {
   if (inSheet_) throw std::logic_error("an xlsx workbook finished inside a sheet");
-  if (tabs.empty()) tabs.push_back({"Sheet1", 0});
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < tabs.size(); ++i) {
-    if (const std::string problem = sheetNamingProblem(names, tabs[i].name); !problem.empty())
-      fail(problem);
-    names.push_back(tabs[i].name);
-    if (tabs[i].part == 0) {
-      tabs[i].part = beginSheetPart();
-      endSheet();
-    }
-  }
+  completeTabs(*this, tabs, [this](const std::string& problem) { fail(problem); });
   writePart("xl/workbook.xml", workbookXml(tabs, date1904_));
   writePart("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(parts_));
   writePart("xl/styles.xml", stylesXml(styles_.customFormats(), styles_.styleFormats()));

@@ -13,31 +13,10 @@ using namespace xlsb;
 
 constexpr std::string_view kDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr std::string_view kRelationshipKinds =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr uint16_t kNoParentStyle = 0xFFFF;
 // xfGrbitAtr of a cell format: its number format is its own, not its style's.
 constexpr uint8_t kOwnNumberFormat = 0x01;
 constexpr uint16_t kLocked = 0x1000;
-
-void appendRelationship(std::string& out, const std::string& id, std::string_view kind,
-                        std::string_view target) {
-  out += "<Relationship Id=\"" + id + "\" Type=\"";
-  out += kRelationshipKinds;
-  out += '/';
-  out += kind;
-  out += "\" Target=\"";
-  out += target;
-  out += "\"/>";
-}
-
-std::string relationships(const std::string& content) {
-  std::string out(kDeclaration);
-  out += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-  out += content;
-  out += "</Relationships>";
-  return out;
-}
 
 void appendCount(std::string& out, uint16_t type, uint32_t count) {
   appendHeader(out, type, 4);
@@ -110,10 +89,6 @@ void appendXf(std::string& out, uint16_t parent, uint32_t numberFormat) {
 
 }  // namespace
 
-std::string xlsbWorksheetPartName(std::size_t position) {
-  return "xl/worksheets/sheet" + std::to_string(position) + ".bin";
-}
-
 std::string xlsbContentTypesXml(std::size_t sheetCount) {
   std::string out(kDeclaration);
   out +=
@@ -124,30 +99,13 @@ std::string xlsbContentTypesXml(std::size_t sheetCount) {
       "<Override PartName=\"/xl/workbook.bin\" "
       "ContentType=\"application/vnd.ms-excel.sheet.binary.macroEnabled.main\"/>";
   for (std::size_t position = 1; position <= sheetCount; ++position) {
-    out += "<Override PartName=\"/" + xlsbWorksheetPartName(position) +
+    out += "<Override PartName=\"/" + worksheetPartName(position, "bin") +
            "\" ContentType=\"application/vnd.ms-excel.worksheet\"/>";
   }
   out +=
       "<Override PartName=\"/xl/styles.bin\" ContentType=\"application/vnd.ms-excel.styles\"/>"
       "</Types>";
   return out;
-}
-
-std::string xlsbPackageRelationshipsXml() {
-  std::string content;
-  appendRelationship(content, "rId1", "officeDocument", "xl/workbook.bin");
-  return relationships(content);
-}
-
-std::string xlsbWorkbookRelationshipsXml(std::size_t sheetCount) {
-  std::string content;
-  for (std::size_t position = 1; position <= sheetCount; ++position) {
-    // Targets are relative to the workbook part's folder, xl/.
-    appendRelationship(content, "rId" + std::to_string(position), "worksheet",
-                       xlsbWorksheetPartName(position).substr(3));
-  }
-  appendRelationship(content, "rId" + std::to_string(sheetCount + 1), "styles", "styles.bin");
-  return relationships(content);
 }
 
 std::string xlsbWorkbookPart(const std::vector<SheetTab>& tabs, bool date1904) {

@@ -12,12 +12,9 @@
 
 namespace gt::sheet {
 
-// The part name of the sheet at a 1-based position: "xl/worksheets/sheet1.bin".
-std::string xlsbWorksheetPartName(std::size_t position);
-
+// The relationships are those of an xlsx package whose parts end in ".bin"
+// (XlsxPackageParts.h).
 std::string xlsbContentTypesXml(std::size_t sheetCount);
-std::string xlsbPackageRelationshipsXml();
-std::string xlsbWorkbookRelationshipsXml(std::size_t sheetCount);
 
 // xl/workbook.bin: the tabs in order, each naming its worksheet part.
 std::string xlsbWorkbookPart(const std::vector<SheetTab>& tabs, bool date1904);

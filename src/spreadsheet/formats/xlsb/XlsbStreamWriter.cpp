@@ -60,7 +60,7 @@ std::size_t XlsbStreamWriter::beginSheetPart() {
 }
 
 void XlsbStreamWriter::beginPart(std::optional<UsedRange> used) {
-  zip_.beginEntry(xlsbWorksheetPartName(++parts_));
+  zip_.beginEntry(worksheetPartName(++parts_, "bin"));
   inSheet_ = true;
   lastRow_ = 0;
   records_.clear();
@@ -183,32 +183,16 @@ void XlsbStreamWriter::writePart(const std::string& name, std::string_view conte
 }
 
 void XlsbStreamWriter::finish() {
-  if (sheetNames_.empty()) {
-    beginSheet("Sheet1");
-    endSheet();
-  }
-  std::vector<SheetTab> tabs;
-  for (std::size_t i = 0; i < sheetNames_.size(); ++i) tabs.push_back({sheetNames_[i], i + 1});
-  finish(std::move(tabs));
+  finish(tabsOfNamedSheets(*this, sheetNames_));
 }
 
 void XlsbStreamWriter::finish(std::vector<SheetTab> tabs) {
   if (inSheet_) throw std::logic_error("an xlsb workbook finished inside a sheet");
-  if (tabs.empty()) tabs.push_back({"Sheet1", 0});
-  std::vector<std::string> names;
-  for (SheetTab& tab : tabs) {
-    if (const std::string problem = sheetNamingProblem(names, tab.name); !problem.empty())
-      fail(problem);
-    names.push_back(tab.name);
-    if (tab.part == 0) {
-      tab.part = beginSheetPart();
-      endSheet();
-    }
-  }
+  completeTabs(*this, tabs, [this](const std::string& problem) { fail(problem); });
   writePart("xl/workbook.bin", xlsbWorkbookPart(tabs, date1904_));
-  writePart("xl/_rels/workbook.bin.rels", xlsbWorkbookRelationshipsXml(parts_));
+  writePart("xl/_rels/workbook.bin.rels", workbookRelationshipsXml(parts_, "bin"));
   writePart("xl/styles.bin", xlsbStylesPart(styles_.customFormats(), styles_.styleFormats()));
-  writePart("_rels/.rels", xlsbPackageRelationshipsXml());
+  writePart("_rels/.rels", packageRelationshipsXml("bin"));
   writePart("[Content_Types].xml", xlsbContentTypesXml(parts_));
   zip_.finish();
 }
