@@ -5,8 +5,7 @@
 namespace gt::sheet {
 namespace {
 
-// The record header at the front of bytes: its type and size and how many
-// bytes it takes; false while bytes end before the header does.
+// A record's header: its type and size, and how many bytes the header takes.
 struct Header {
   uint16_t type = 0;
   uint32_t size = 0;
@@ -15,6 +14,7 @@ struct Header {
 
 enum class HeaderState { Complete, Incomplete, Malformed };
 
+// The header at the front of bytes; Incomplete while bytes end before it does.
 HeaderState readHeader(std::string_view bytes, Header& header) {
   std::size_t at = 0;
   uint32_t type = 0;

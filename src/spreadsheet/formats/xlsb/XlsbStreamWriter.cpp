@@ -94,7 +94,8 @@ void XlsbStreamWriter::row(int32_t number, std::span<const XlsxCell> cells) {
 }
 
 void XlsbStreamWriter::appendRowHeader(int32_t number, std::span<const XlsxCell> cells) {
-  std::vector<std::pair<uint32_t, uint32_t>> spans;
+  std::vector<std::pair<uint32_t, uint32_t>>& spans = spans_;
+  spans.clear();
   for (const XlsxCell& cell : cells) {
     if (spans.empty() || spans.back().first / kColumnsPerSpan != cell.column / kColumnsPerSpan) {
       spans.emplace_back(cell.column, cell.column);

@@ -11,6 +11,7 @@
 // failure prefix; the file is then unfinished, for its owner to remove.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "spreadsheet/formats/ooxml/SheetRowWriter.h"
@@ -52,6 +53,7 @@ class XlsbStreamWriter : public SheetRowWriter {
   int32_t lastRow_ = 0;
   std::string records_;
   std::u16string units_;
+  std::vector<std::pair<uint32_t, uint32_t>> spans_;  // of the row being written
   NumberFormatStyles styles_;
 };
 
