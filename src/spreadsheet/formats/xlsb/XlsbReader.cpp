@@ -56,7 +56,6 @@ void readXlsb(const ZipArchive& archive, const std::string& workbookPart, Workbo
     if (relationship == nullptr || relationship->external) {
       failDamaged(archive.fileName(), "sheet '" + entry.name + "' has no part");
     }
-    // Hidden sheets are read like the others, as in every other format.
     const bool isWorksheet = relationshipIs(*relationship, "worksheet");
     sink.beginSheet(entry.name, isWorksheet);
     if (isWorksheet) {

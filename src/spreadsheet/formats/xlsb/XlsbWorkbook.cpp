@@ -27,7 +27,7 @@ XlsbWorkbookContent readXlsbWorkbook(XlsbBudget& budget, std::string_view partNa
       }
       XlsbFields fields(record, budget.limits().stringCharacters);
       XlsbSheetEntry entry;
-      entry.visibility = fields.u32();
+      fields.u32();  // visible or hidden: hidden sheets are read too
       fields.u32();  // the tab's id
       fields.nullableWideString(entry.relationshipId);
       fields.wideString(entry.name);

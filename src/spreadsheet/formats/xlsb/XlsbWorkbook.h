@@ -1,8 +1,8 @@
 #pragma once
 
 // The workbook part of a binary workbook (xl/workbook.bin): the sheets in tab
-// order, each with its name, visibility and the relationship to its part,
-// and the date system.
+// order, each with its name and the relationship to its part, and the date
+// system. Hidden sheets are listed like the others, as every format's are.
 
 #include <cstdint>
 #include <string>
@@ -16,7 +16,6 @@ namespace gt::sheet {
 struct XlsbSheetEntry {
   std::string name;
   std::string relationshipId;
-  uint32_t visibility = 0;  // 0 visible, 1 hidden, 2 hidden from the user's menu too
 };
 
 struct XlsbWorkbookContent {
