@@ -1,8 +1,8 @@
-// Feeds workbook files (OOXML or OpenDocument packages, or legacy files, by
-// the extension the build gives as GLYPHTRAWL_FUZZ_EXTENSION) to the engine's
-// open-by-content path and reads every cell's displayed text. Crashes,
-// sanitizer findings and escaping exceptions other than gt::Failure are
-// faults.
+// Feeds workbook files (OOXML, binary workbook or OpenDocument packages, or
+// legacy files, by the extension the build gives as GLYPHTRAWL_FUZZ_EXTENSION)
+// to the engine's open-by-content path and reads every cell's displayed
+// text. Crashes, sanitizer findings and escaping exceptions other than
+// gt::Failure are faults.
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "BiffBuilder.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "support/CompoundFiles.h"
+#include "support/ZipPackages.h"
 
 #include <cstdio>
 #include <cstring>
@@ -371,6 +372,49 @@ void writeBiffSeeds(const fs::path& root) {
   writeOwnXls((root / "biff/ours.xls").string());
 }
 
+// The parts with the binary ones first.
+Parts xmlLast(const gt::test::ZipParts& parts) {
+  Parts ordered;
+  for (const auto& [name, bytes] : parts) {
+    if (name.ends_with(".bin")) ordered.emplace_back(name, bytes);
+  }
+  for (const auto& [name, bytes] : parts) {
+    if (!name.ends_with(".bin")) ordered.emplace_back(name, bytes);
+  }
+  return ordered;
+}
+
+// A result workbook as the engine's own binary workbook writer saves it:
+// texts, numbers, booleans, an error, number formats, two sheets in the 1904
+// date system; and the small package the tests build, with shared strings.
+// The XML part goes last: the part list ends its last part with a line break.
+void writeXlsbSeeds(const fs::path& root) {
+  const fs::path scratch = fs::temp_directory_path() / "glyphtrawl-seed.xlsb";
+  {
+    gt::sheet::Application app;
+    gt::sheet::Workbook& book = app.add();
+    gt::sheet::Sheet& sheet = book.sheet(1);
+    sheet.setValue(1, 1, "Grüße 12");
+    sheet.setValue(1, 2, "4711");
+    sheet.setValue(1, 3, "-3.25");
+    sheet.setNumberFormat(1, 3, "#,##0.00;(#,##0.00)");
+    sheet.setValue(2, 1, "TRUE");
+    sheet.setValue(2, 2, "#N/A");
+    sheet.setNumberFormat(3, 1, "@");
+    sheet.setValue(3, 1, "0049");
+    sheet.setValue(3, 5, "45356.75");
+    sheet.setNumberFormat(3, 5, "yyyy-mm-dd hh:mm");
+    book.addSheetBefore(1).setValue(2, 3, "front");
+    book.saveAs(scratch.string());
+  }
+  std::ifstream in(scratch, std::ios::binary);
+  writeFile(root / "xlsb/ours.xlsb",
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  writeFile(root / "xlsb/ours-parts.txt", partList(xmlLast(gt::test::readZipParts(scratch))));
+  fs::remove(scratch);
+  writeFile(root / "xlsb/package-parts.txt", partList(xmlLast(gt::test::xlsbPackage())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -381,6 +425,7 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   writePackageSeeds(root);
   writeBiffSeeds(root);
+  writeXlsbSeeds(root);
   writeCsvSeeds(root);
   writeNumberFormatSeeds(root);
   writePathSeeds(root);

@@ -151,16 +151,17 @@ const Row kRows[] = {
     {"KilledMidwayKeepsTheEarlierResultOfTheFileInHand",
      [](Tree& t) {
        writeBook(t.input("A.xlsx"), "a1");
-       writeZip(t.input("B.xlsb"), xlsbPackage());
+       // An Excel 4.0 workbook, which only LibreOffice reads: its BOF record.
+       writeFile(t.input("B.xls"), std::string("\x09\x04\x06\0\0\0\0\x01\0\0\x0a\0\0\0", 14));
        writeFile(t.output("A_Extracted.xlsx"), "yesterday's result");
-       writeFile(t.output("B_Extracted.xlsb"), "yesterday's result");
+       writeFile(t.output("B_Extracted.xls"), "yesterday's result");
        // A converter that never finishes: the run is killed while it waits,
        // and the converter ends with it.
        const std::string fake = t.root.path("soffice");
        writeFile(fake, "#!/bin/sh\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.1; done\n");
        chmod(fake.c_str(), 0755);
        BatchCall made =
-           call({"--rule", "numbers", "--out-dir", t.out, t.input("A.xlsx"), t.input("B.xlsb")});
+           call({"--rule", "numbers", "--out-dir", t.out, t.input("A.xlsx"), t.input("B.xls")});
        made.environment = {{"GLYPHTRAWL_SOFFICE", fake}, {"GLYPHTRAWL_SOFFICE_TIMEOUT", "600"}};
        made.timeLimit = std::chrono::seconds(5);
        return made;

@@ -1,6 +1,7 @@
-// Without LibreOffice, legacy and OpenDocument workbooks still give results:
-// .xls, .xlt and .ods inputs are read and their results written by the
-// engine itself. Only .xlsb needs LibreOffice, and its report says so.
+// Without LibreOffice, legacy, binary and OpenDocument workbooks still give
+// results: .xls, .xlt, .xlsb and .ods inputs are read and their results
+// written by the engine itself. Only the legacy variants the engine does not
+// read (an Excel 4.0 workbook) need LibreOffice, and their report says so.
 
 #include <gtest/gtest.h>
 
@@ -26,26 +27,34 @@ TEST_F(WithoutLibreOffice, LegacyWorkbooksStillGiveResults) {
   const std::string fixture = testDataFile("xls/formula-string.xls");
   fs::copy_file(fixture, input("Prices.xls"));
   fs::copy_file(fixture, input("Template.xlt"));
-  writeZip(input("Binary.xlsb"), xlsbPackage());
+  // 36 in B4 and "item 7" in A8, as the .xls holds them.
+  const std::string number36("\0\0\0\0\0\0\x42\x40", 8);
+  writeZip(input("Binary.xlsb"),
+           xlsbPackage(xlsbRow(3) + xlsbRecord(5, xlsbCell(1) + number36) + xlsbRow(7) +
+                       xlsbRecord(6, xlsbCell(0) + xlsbWideString(u"item 7"))));
+  // Its BOF record: an Excel 4.0 workbook.
+  writeFile(input("Old.xls"), std::string("\x09\x04\x06\0\0\0\0\x01\0\0\x0a\0\0\0", 14));
   // The same workbook as an OpenDocument file, saved by the engine.
   sheet::Application app;
   app.open(testDataFile("xls/formula-string.xlsx")).saveAs(input("Stock.ods"));
 
-  const BatchOutcome run = runBatchInto(
-      outputFolder(),
-      {input("Prices.xls"), input("Template.xlt"), input("Stock.ods"), input("Binary.xlsb")},
-      {{"GLYPHTRAWL_SOFFICE", "/nonexistent/soffice"}});
+  const BatchOutcome run =
+      runBatchInto(outputFolder(),
+                   {input("Prices.xls"), input("Template.xlt"), input("Stock.ods"),
+                    input("Binary.xlsb"), input("Old.xls")},
+                   {{"GLYPHTRAWL_SOFFICE", "/nonexistent/soffice"}});
 
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 1) << run.err;
-  EXPECT_NE(run.err.find("Cannot open 'Binary.xlsb': LibreOffice is needed to read this format "
+  EXPECT_NE(run.err.find("Cannot open 'Old.xls': LibreOffice is needed to read this format "
                          "and is not installed"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.out, output("Prices_Extracted.xls") + "\n" + output("Template_Extracted.xlt") +
-                         "\n" + output("Stock_Extracted.ods") + "\n");
-  for (const std::string name :
-       {"Prices_Extracted.xls", "Template_Extracted.xlt", "Stock_Extracted.ods"}) {
+                         "\n" + output("Stock_Extracted.ods") + "\n" +
+                         output("Binary_Extracted.xlsb") + "\n");
+  for (const std::string name : {"Prices_Extracted.xls", "Template_Extracted.xlt",
+                                 "Stock_Extracted.ods", "Binary_Extracted.xlsb"}) {
     sheet::Workbook& result = app.open(output(name));
     // The numbers rule keeps the digits of "item 7" and of 12 * 3.
     EXPECT_EQ(result.sheet(1).text(8, 1), "7") << name;

@@ -1,7 +1,7 @@
 // Which legacy and binary workbooks go through the LibreOffice converter: on
-// opening, xlsb and the legacy variants the BIFF reader declines as
-// unsupported, never a workbook it reads itself nor a damaged or encrypted
-// one; xls, xlt, ods and ots are saved without it. A stand-in for soffice (found through
+// opening, the legacy variants the BIFF reader declines as unsupported, never
+// a workbook it reads itself, an xlsb, nor a damaged or encrypted one; xls,
+// xlt, xlsb, ods and ots are saved without it. A stand-in for soffice (found through
 // GLYPHTRAWL_SOFFICE) does the "conversion" by copying, so these run without
 // LibreOffice.
 
@@ -95,12 +95,11 @@ TEST_F(LegacyDispatch, ReadsBiffWorkbooksWithoutTheConverter) {
   EXPECT_FALSE(converterRan());
 }
 
-TEST_F(LegacyDispatch, SendsXlsbToTheConverter) {
-  fakeProduct("Bin", 1, 1, "from xlsb");
+TEST_F(LegacyDispatch, ReadsXlsbWithoutTheConverter) {
   test::writeZip(scratch_.path("binary.xlsb"), test::xlsbPackage());
   Application app;
   EXPECT_EQ(app.open(scratch_.path("binary.xlsb")).sheet(1).text(1, 1), "from xlsb");
-  EXPECT_TRUE(converterRan());
+  EXPECT_FALSE(converterRan());
 }
 
 TEST_F(LegacyDispatch, EncryptedDamagedOrStreamlessFilesFailWithoutStartingTheConverter) {
@@ -115,6 +114,9 @@ TEST_F(LegacyDispatch, EncryptedDamagedOrStreamlessFilesFailWithoutStartingTheCo
       {"locked.xlsx",
        {{"EncryptionInfo", std::string(100, '\1')}},
        "Cannot open 'locked.xlsx': the file is encrypted (password protected)"},
+      {"locked.xlsb",
+       {{"EncryptionInfo", std::string(100, '\1')}, {"EncryptedPackage", std::string(64, '\2')}},
+       "Cannot open 'locked.xlsb': the file is encrypted (password protected)"},
       {"protected.xls",
        {{"Workbook", b::workbook8(b::filePass(), {{u"S", ""}})}},
        "Cannot open 'protected.xls': the file is encrypted (password protected)"},
@@ -147,6 +149,7 @@ TEST_F(LegacyDispatch, SavesLegacyAndOpenDocumentFilesWithoutTheConverter) {
   book.sheet(1).setValue(3, 1, "0049");
   for (const auto& [name, magic] : {std::pair{"result.xls", kOle2Magic},
                                     {"result.xlt", kOle2Magic},
+                                    {"result.xlsb", zipMagic},
                                     {"result.ods", zipMagic},
                                     {"result.ots", zipMagic}}) {
     book.saveAs(scratch_.path(name));
@@ -161,9 +164,8 @@ TEST_F(LegacyDispatch, SavesLegacyAndOpenDocumentFilesWithoutTheConverter) {
 TEST_F(LegacyDispatch, AMissingConverterIsNamedInTheFailure) {
   const ScopedVariable missing("GLYPHTRAWL_SOFFICE", "/nonexistent/soffice");
   writeFile(scratch_.path("old.xls"), excel4Workbook());
-  test::writeZip(scratch_.path("binary.xlsb"), test::xlsbPackage());
   Application app;
-  for (const std::string name : {"old.xls", "binary.xlsb"}) {
+  for (const std::string name : {"old.xls"}) {
     try {
       app.open(scratch_.path(name));
       ADD_FAILURE() << name << " opened without a converter";

@@ -192,7 +192,7 @@ TEST(Saving, FailsForUnknownExtensionsAndMissingFolders) {
     std::string reason;
   } cases[] = {
       {scratch.path("out.foo"), "'.foo'"},          {scratch.path("noextension"), "no extension"},
-      {scratch.path("out.xlsb"), "'.xlsb'"},        {scratch.path("missing/out.xlsx"), "missing"},
+      {scratch.path("out.numbers"), "'.numbers'"},  {scratch.path("missing/out.xlsx"), "missing"},
       {scratch.path("missing/out.csv"), "missing"},
   };
   for (const auto& c : cases) {

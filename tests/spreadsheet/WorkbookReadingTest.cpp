@@ -127,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Csv, WorkbookReading,
                          testing::Values(ReaderFormat{"Excel", "excel.csv", true},
                                          ReaderFormat{"LibreOffice", "libreoffice.csv", true}),
                          producerName);
+INSTANTIATE_TEST_SUITE_P(Xlsb, WorkbookReading,
+                         testing::Values(ReaderFormat{"SheetJS", "sheetjs.xlsb"},
+                                         ReaderFormat{"SheetJS inline texts",
+                                                      "sheetjs-inline.xlsb"}),
+                         producerName);
 INSTANTIATE_TEST_SUITE_P(Xls, WorkbookReading,
                          testing::Values(ReaderFormat{"LibreOffice", "libreoffice.xls"}),
                          producerName);

@@ -102,7 +102,7 @@ TEST(ZipWriterFailure, AFailedWriteIsReportedWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NativeWriters, FailedSave,
-                         testing::Values("xls", "xlt", "ods", "ots", "xlsx", "xlsm"));
+                         testing::Values("xls", "xlt", "ods", "ots", "xlsx", "xlsm", "xlsb"));
 
 }  // namespace
 }  // namespace gt::sheet

@@ -49,6 +49,18 @@ void setNumber(Sheet& sheet, int32_t row, int32_t column, double value, CellKind
 
 }  // namespace
 
+void putCell(Sheet& sheet, int32_t row, int32_t column, CellKind kind, std::string_view text,
+             double number) {
+  CellStore& cells = EngineInternals::cells(sheet);
+  CellRecord& cell = cells.findOrAdd(row, column);
+  cell.kind = kind;
+  if (kind == CellKind::Text || kind == CellKind::Error) {
+    cell.text = cells.strings().add(text);
+  } else {
+    cell.number = number;
+  }
+}
+
 std::vector<std::string> trickyTexts() {
   return {
       "Grüße \"quoted\" <b>&amp;</b> 'x'",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/model/WorkbookSink.h"
 
 namespace gt::test {
 
@@ -55,6 +56,10 @@ void expectSampleReadBack(sheet::Workbook& sample, sheet::Workbook& reread, Same
 // LibreOffice keeps about 15 digits of a number.
 void expectLibreOfficeShowsOurSample(const std::vector<std::string>& extensions,
                                      const std::string& valuesFormat);
+
+// Puts a cell of any kind into the sheet, past the checks of setValue.
+void putCell(sheet::Sheet& sheet, int32_t row, int32_t column, sheet::CellKind kind,
+             std::string_view text, double number = 0);
 
 // Puts a text into a cell the way a test wants it written.
 using PutText = std::function<void(sheet::Sheet& sheet, int32_t row, const std::string& text)>;

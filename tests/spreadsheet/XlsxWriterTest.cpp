@@ -24,18 +24,7 @@ namespace {
 using test::readZipPart;
 using test::TestFolder;
 
-// Puts a cell of any kind into the sheet, past the checks of setValue.
-void putCell(Sheet& sheet, int32_t row, int32_t column, CellKind kind, std::string_view text,
-             double number = 0) {
-  CellStore& cells = EngineInternals::cells(sheet);
-  CellRecord& cell = cells.findOrAdd(row, column);
-  cell.kind = kind;
-  if (kind == CellKind::Text || kind == CellKind::Error) {
-    cell.text = cells.strings().add(text);
-  } else {
-    cell.number = number;
-  }
-}
+using test::putCell;
 
 TEST(XlsxWriting, OurReaderReadsEveryCellBack) {
   TestFolder scratch;

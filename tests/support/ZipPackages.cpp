@@ -195,13 +195,76 @@ ZipParts ooxmlPackage(const std::string& sheetDataRows, const std::string& numFm
   };
 }
 
-ZipParts xlsbPackage() {
+std::string xlsbU32(uint32_t value) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
+}
+
+std::string xlsbRecord(uint16_t type, const std::string& body) {
+  std::string out;
+  out += static_cast<char>(type < 0x80 ? type : (type & 0x7F) | 0x80);
+  if (type >= 0x80) out += static_cast<char>(type >> 7);
+  std::size_t size = body.size();
+  do {
+    const auto low = static_cast<char>(size & 0x7F);
+    size >>= 7;
+    out += size != 0 ? static_cast<char>(low | 0x80) : low;
+  } while (size != 0);
+  return out + body;
+}
+
+std::string xlsbWideString(const std::u16string& text) {
+  std::string out = xlsbU32(static_cast<uint32_t>(text.size()));
+  for (const char16_t unit : text) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+  }
+  return out;
+}
+
+std::string xlsbCell(uint32_t column, uint32_t style) {
+  return xlsbU32(column) + xlsbU32(style);
+}
+
+std::string xlsbRow(uint32_t row) {
+  return xlsbRecord(0, xlsbU32(row) + xlsbU32(0) + std::string("\x2c\x01\0\0\0", 5) + xlsbU32(0));
+}
+
+ZipParts xlsbPackage(const std::string& sheetDataRecords, const std::u16string& customFormat) {
+  const std::string cells =
+      sheetDataRecords.empty()
+          ? xlsbRow(0) + xlsbRecord(6, xlsbCell(0) + xlsbWideString(u"from xlsb"))
+          : sheetDataRecords;
+  const std::string xf0 = std::string("\xff\xff\0\0", 4) + std::string(12, '\0');
+  const std::string xf164 = std::string("\0\0\xa4\0", 4) + std::string(12, '\0');
   return {
       {"[Content_Types].xml",
        std::string(kXmlHead) +
            R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
       {"_rels/.rels", relationshipsXml(relationship("rId1", "officeDocument", "xl/workbook.bin"))},
-      {"xl/workbook.bin", std::string("\x83\x01\x00", 3)},
+      {"xl/workbook.bin",
+       xlsbRecord(131) + xlsbRecord(153, xlsbU32(0) + xlsbU32(0) + xlsbWideString(u"")) +
+           xlsbRecord(143) +
+           xlsbRecord(156,
+                      xlsbU32(0) + xlsbU32(1) + xlsbWideString(u"rId1") + xlsbWideString(u"Data")) +
+           xlsbRecord(144) + xlsbRecord(132)},
+      {"xl/_rels/workbook.bin.rels",
+       relationshipsXml(relationship("rId1", "worksheet", "worksheets/sheet1.bin") +
+                        relationship("rId2", "sharedStrings", "sharedStrings.bin") +
+                        relationship("rId3", "styles", "styles.bin"))},
+      {"xl/sharedStrings.bin",
+       xlsbRecord(159, xlsbU32(2) + xlsbU32(2)) +
+           xlsbRecord(19, std::string(1, '\0') + xlsbWideString(u"first 1")) +
+           xlsbRecord(19, std::string(1, '\0') + xlsbWideString(u"second 2")) + xlsbRecord(160)},
+      {"xl/styles.bin",
+       xlsbRecord(278) + xlsbRecord(615, xlsbU32(1)) +
+           xlsbRecord(44, std::string("\xa4\0", 2) + xlsbWideString(customFormat)) +
+           xlsbRecord(616) + xlsbRecord(626, xlsbU32(1)) + xlsbRecord(47, xf0) + xlsbRecord(627) +
+           xlsbRecord(617, xlsbU32(2)) + xlsbRecord(47, std::string(16, '\0')) +
+           xlsbRecord(47, xf164) + xlsbRecord(618) + xlsbRecord(279)},
+      {"xl/worksheets/sheet1.bin",
+       xlsbRecord(129) + xlsbRecord(145) + cells + xlsbRecord(146) + xlsbRecord(130)},
   };
 }
 

@@ -3,6 +3,7 @@
 // Zip packages built part by part: the small OOXML and ODS packages that
 // tests vary one part of, and a zip bomb; and the flat ODS document.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -26,8 +27,22 @@ std::string readZipPart(const std::string& path, const std::string& part);
 ZipParts ooxmlPackage(const std::string& sheetDataRows, const std::string& numFmts = "");
 std::string worksheetXml(const std::string& sheetDataRows);
 
-// A binary workbook package (.xlsb): only LibreOffice reads it.
-ZipParts xlsbPackage();
+// Binary workbook (.xlsb) records: the type and size headers, then the body.
+std::string xlsbRecord(uint16_t type, const std::string& body = "");
+std::string xlsbU32(uint32_t value);
+// An XLWideString: the count of UTF-16 units, then the units.
+std::string xlsbWideString(const std::u16string& text);
+// A cell record's head: column (0-based) and style.
+std::string xlsbCell(uint32_t column, uint32_t style = 0);
+// A row header record for a 0-based row.
+std::string xlsbRow(uint32_t row);
+// A binary workbook package of one worksheet "Data" whose sheet data holds
+// sheetDataRecords (by default A1 holding "from xlsb"), with the shared
+// strings "first 1" and "second 2" and the styles: 0 General, 1 the format
+// id 164 of customFormat ("0.00" unless told). Callers replace or remove
+// parts for odd cases.
+ZipParts xlsbPackage(const std::string& sheetDataRecords = "",
+                     const std::u16string& customFormat = u"0.00");
 
 // A complete content.xml around the given table elements.
 std::string odsContent(const std::string& tables);

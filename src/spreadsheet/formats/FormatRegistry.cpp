@@ -67,6 +67,7 @@ std::shared_ptr<const FormatRegistry> FormatRegistry::standard() {
     std::vector<std::unique_ptr<WorkbookFormat>> formats;
     formats.push_back(odsFormat());
     formats.push_back(ooxmlFormat());
+    formats.push_back(xlsbFormat());
     formats.push_back(biffFormat());
     formats.push_back(libreOfficeFormat());
     formats.push_back(csvFormat());

@@ -17,9 +17,9 @@ class FormatRegistry : public WorkbookFiles {
  public:
   explicit FormatRegistry(std::vector<std::unique_ptr<WorkbookFormat>> formats);
 
-  // The engine's formats: ODS, OOXML, legacy binary workbooks (BIFF), the
-  // formats only LibreOffice reads (xlsb, and legacy workbooks the BIFF reader
-  // declines as unsupported), CSV.
+  // The engine's formats: ODS, OOXML, Excel binary workbooks (xlsb), legacy
+  // binary workbooks (BIFF), the formats only LibreOffice reads (legacy
+  // workbooks the BIFF reader declines as unsupported), CSV.
   static std::shared_ptr<const FormatRegistry> standard();
 
   std::unique_ptr<Workbook> open(const std::string& path) const override;

@@ -9,8 +9,8 @@
 namespace gt::sheet {
 namespace {
 
-// The formats that only LibreOffice reads here: xlsb, and the legacy
-// workbooks the BIFF reader declines as unsupported. A file is converted
+// The formats that only LibreOffice reads here: the legacy workbooks the
+// BIFF reader declines as unsupported. A file is converted
 // into OOXML in a private folder and read from there. Every format this
 // engine saves has a writer of its own.
 class LibreOfficeFormat : public WorkbookFormat {
@@ -32,27 +32,21 @@ void readConverted(const std::string& path, const std::string& fileName, Workboo
   readOoxml(archive, *workbookPart, builder);
 }
 
-bool isXlsb(const FileProbe& file) {
-  if (file.container() != Container::Zip) return false;
-  const std::optional<std::string> workbookPart = findWorkbookPart(file.zip());
-  return workbookPart && workbookPart->ends_with(".bin");
-}
-
 }  // namespace
 
 // Legacy workbooks come here only when the BIFF reader, before this format,
 // declined them as a variant it does not read; damaged and encrypted ones it
 // refuses itself.
 bool LibreOfficeFormat::reads(const FileProbe& file) const {
-  return isXlsb(file) || !file.unsupportedReason().empty();
+  return !file.unsupportedReason().empty();
 }
 
 void LibreOfficeFormat::read(const FileProbe& file, WorkbookSink& builder) const {
   readConverted(file.path(), file.fileName(), builder);
 }
 
-std::string_view LibreOfficeFormat::extensionRead(const FileProbe& file) const {
-  return file.container() == Container::Zip ? "xlsb" : "xls";
+std::string_view LibreOfficeFormat::extensionRead(const FileProbe&) const {
+  return "xls";
 }
 
 std::unique_ptr<WorkbookFormat> libreOfficeFormat() {

@@ -22,10 +22,14 @@ std::unique_ptr<WorkbookFormat> odsFormat();
 // Text files named .csv or .txt: one sheet of texts.
 std::unique_ptr<WorkbookFormat> csvFormat();
 
-// The formats that only LibreOffice reads here: xlsb, and the legacy
-// workbooks the BIFF reader declines as unsupported. A file is converted
-// into OOXML in a private folder and read from there. Every format this
-// engine saves has a writer of its own.
+// Excel binary workbooks (.xlsb), told by the binary workbook part of their
+// zip package. Read by our streaming reader, written by our streaming writer.
+std::unique_ptr<WorkbookFormat> xlsbFormat();
+
+// The formats that only LibreOffice reads here: the legacy workbooks the
+// BIFF reader declines as unsupported. A file is converted into OOXML in a
+// private folder and read from there. Every format this engine saves has a
+// writer of its own.
 std::unique_ptr<WorkbookFormat> libreOfficeFormat();
 
 // Legacy binary workbooks, read by our own BIFF reader: Excel 97-2003 (BIFF8)

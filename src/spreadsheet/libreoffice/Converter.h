@@ -1,7 +1,7 @@
 #pragma once
 
-// LibreOffice in headless mode as a file converter: the engine reads xlsb
-// and the legacy variants its BIFF reader declines through it. The engine
+// LibreOffice in headless mode as a file converter: the engine reads the
+// legacy variants its BIFF reader declines through it. The engine
 // saves every format itself; saving through LibreOffice remains for making
 // test files and for comparison in benchmarks. Every run gets a private user
 // profile and a private copy of the source, and is killed with all its

@@ -44,6 +44,12 @@ void CellStyles::read(const ZipArchive& archive, std::string_view partName) {
   sinkIds_.assign(styleFormats_.size(), -1);
 }
 
+void CellStyles::assign(std::map<int, std::string> customCodes, std::vector<int> styleFormats) {
+  customCodes_ = std::move(customCodes);
+  styleFormats_ = std::move(styleFormats);
+  sinkIds_.assign(styleFormats_.size(), -1);
+}
+
 int CellStyles::formatId(std::size_t styleIndex, WorkbookSink& sink) {
   if (styleIndex >= styleFormats_.size()) return 0;
   int& id = sinkIds_[styleIndex];

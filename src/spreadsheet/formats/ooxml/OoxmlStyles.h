@@ -1,6 +1,7 @@
 #pragma once
 
-// The number format of each cell style (cellXfs) of an OOXML workbook.
+// The number format of each cell style (cellXfs) of an OOXML workbook, or of
+// a binary workbook's styles part, which names them by the same ids.
 
 #include <map>
 #include <string>
@@ -15,6 +16,9 @@ namespace gt::sheet {
 class CellStyles {
  public:
   void read(const ZipArchive& archive, std::string_view partName);
+  // The styles as another reader found them: the workbook's own format codes
+  // by id, and the number format id of each cell style in order.
+  void assign(std::map<int, std::string> customCodes, std::vector<int> styleFormats);
   // The sink's format id for a style index (the s attribute of a cell);
   // General for an unknown index.
   int formatId(std::size_t styleIndex, WorkbookSink& sink);

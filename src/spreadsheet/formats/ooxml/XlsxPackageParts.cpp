@@ -57,8 +57,8 @@ std::string_view workbookContentType(std::string_view extension) {
   return kSheetContentType;
 }
 
-std::string worksheetPartName(std::size_t position) {
-  return "xl/worksheets/sheet" + std::to_string(position) + ".xml";
+std::string worksheetPartName(std::size_t position, std::string_view partExtension) {
+  return "xl/worksheets/sheet" + std::to_string(position) + "." + std::string(partExtension);
 }
 
 std::string contentTypesXml(std::string_view workbookType, std::size_t sheetCount) {
@@ -85,9 +85,9 @@ std::string contentTypesXml(std::string_view workbookType, std::size_t sheetCoun
   return out;
 }
 
-std::string packageRelationshipsXml() {
+std::string packageRelationshipsXml(std::string_view partExtension) {
   std::string out = relationshipsStart();
-  appendRelationship(out, "rId1", "officeDocument", "xl/workbook.xml");
+  appendRelationship(out, "rId1", "officeDocument", "xl/workbook." + std::string(partExtension));
   out += "</Relationships>";
   return out;
 }
@@ -111,14 +111,15 @@ std::string workbookXml(const std::vector<SheetTab>& tabs, bool date1904) {
   return out;
 }
 
-std::string workbookRelationshipsXml(std::size_t sheetCount) {
+std::string workbookRelationshipsXml(std::size_t sheetCount, std::string_view partExtension) {
   std::string out = relationshipsStart();
   for (std::size_t position = 1; position <= sheetCount; ++position) {
     // Targets are relative to the workbook part's folder, xl/.
     appendRelationship(out, "rId" + std::to_string(position), "worksheet",
-                       worksheetPartName(position).substr(3));
+                       worksheetPartName(position, partExtension).substr(3));
   }
-  appendRelationship(out, "rId" + std::to_string(sheetCount + 1), "styles", "styles.xml");
+  appendRelationship(out, "rId" + std::to_string(sheetCount + 1), "styles",
+                     "styles." + std::string(partExtension));
   out += "</Relationships>";
   return out;
 }

@@ -14,11 +14,12 @@ namespace gt::sheet {
 // The workbook content type that an extension (xlsx, xlsm, xltx, xltm) needs.
 std::string_view workbookContentType(std::string_view extension);
 
-// The part name of the sheet at a 1-based position: "xl/worksheets/sheet1.xml".
-std::string worksheetPartName(std::size_t position);
+// The part name of the sheet at a 1-based position: "xl/worksheets/sheet1.xml"
+// (".bin" for a binary workbook's: partExtension names the package's parts).
+std::string worksheetPartName(std::size_t position, std::string_view partExtension = "xml");
 
 std::string contentTypesXml(std::string_view workbookType, std::size_t sheetCount);
-std::string packageRelationshipsXml();
+std::string packageRelationshipsXml(std::string_view partExtension = "xml");
 // A tab of the workbook: its name and the number of the worksheet part that
 // holds it (1 for xl/worksheets/sheet1.xml).
 struct SheetTab {
@@ -27,7 +28,8 @@ struct SheetTab {
 };
 
 std::string workbookXml(const std::vector<SheetTab>& tabs, bool date1904);
-std::string workbookRelationshipsXml(std::size_t sheetCount);
+std::string workbookRelationshipsXml(std::size_t sheetCount,
+                                     std::string_view partExtension = "xml");
 
 // A number format code of the workbook's own, with the id cells' styles name.
 struct CustomNumberFormat {

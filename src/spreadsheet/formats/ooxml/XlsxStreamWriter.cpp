@@ -10,7 +10,6 @@
 #include "spreadsheet/formats/ooxml/OoxmlCellText.h"
 #include "spreadsheet/model/CellReference.h"
 #include "spreadsheet/model/CellStore.h"
-#include "spreadsheet/model/SheetNames.h"
 
 namespace gt::sheet {
 namespace {
@@ -18,8 +17,6 @@ namespace {
 // Sheet XML is packed in pieces of about this size.
 constexpr std::size_t kPieceSize = std::size_t{1} << 17;
 constexpr std::size_t kMaxCellCharacters = 32767;
-constexpr uint32_t kTextFormatId = 49;
-constexpr uint32_t kFirstCustomFormatId = 164;
 
 constexpr std::string_view kWorksheetStart =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -81,28 +78,10 @@ void XlsxStreamWriter::fail(const std::string& reason) const {
   throw Failure(failurePrefix_ + reason);
 }
 
-uint32_t XlsxStreamWriter::styleFor(std::string_view numberFormatCode) {
-  if (numberFormatCode.empty() || numberFormatCode == "General") return 0;
-  const auto [found, added] = styles_.try_emplace(std::string(numberFormatCode),
-                                                  static_cast<uint32_t>(styleFormats_.size()));
-  if (!added) return found->second;
-  uint32_t formatId = kTextFormatId;
-  if (numberFormatCode != "@") {
-    formatId = kFirstCustomFormatId + static_cast<uint32_t>(customFormats_.size());
-    customFormats_.push_back({formatId, std::string(numberFormatCode)});
-  }
-  styleFormats_.push_back(formatId);
-  return found->second;
-}
-
 void XlsxStreamWriter::beginSheet(std::string_view name, std::optional<UsedRange> used) {
   if (inSheet_) throw std::logic_error("an xlsx sheet began inside another");
-  const std::string problem = sheetNameProblem(name);
-  if (!problem.empty())
-    fail("the sheet name '" + std::string(name) + "' cannot be written: " + problem);
-  for (const std::string& earlier : sheetNames_) {
-    if (sameSheetName(earlier, name)) fail("two sheets are named '" + std::string(name) + "'");
-  }
+  if (const std::string problem = sheetNamingProblem(sheetNames_, name); !problem.empty())
+    fail(problem);
   sheetNames_.emplace_back(name);
   currentName_ = name;
   // The first sheet is the one shown when the workbook opens.
@@ -226,34 +205,15 @@ void XlsxStreamWriter::writePart(const std::string& name, std::string_view conte
 }
 
 void XlsxStreamWriter::finish() {
-  if (sheetNames_.empty()) {
-    beginSheet("Sheet1");
-    endSheet();
-  }
-  std::vector<SheetTab> tabs;
-  for (std::size_t i = 0; i < sheetNames_.size(); ++i) tabs.push_back({sheetNames_[i], i + 1});
-  finish(std::move(tabs));
+  finish(tabsOfNamedSheets(*this, sheetNames_));
 }
 
 void XlsxStreamWriter::finish(std::vector<SheetTab> tabs) {
   if (inSheet_) throw std::logic_error("an xlsx workbook finished inside a sheet");
-  if (tabs.empty()) tabs.push_back({"Sheet1", 0});
-  for (std::size_t i = 0; i < tabs.size(); ++i) {
-    const std::string problem = sheetNameProblem(tabs[i].name);
-    if (!problem.empty())
-      fail("the sheet name '" + tabs[i].name + "' cannot be written: " + problem);
-    for (std::size_t j = 0; j < i; ++j) {
-      if (sameSheetName(tabs[j].name, tabs[i].name))
-        fail("two sheets are named '" + tabs[i].name + "'");
-    }
-    if (tabs[i].part == 0) {
-      tabs[i].part = beginSheetPart();
-      endSheet();
-    }
-  }
+  completeTabs(*this, tabs, [this](const std::string& problem) { fail(problem); });
   writePart("xl/workbook.xml", workbookXml(tabs, date1904_));
   writePart("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(parts_));
-  writePart("xl/styles.xml", stylesXml(customFormats_, styleFormats_));
+  writePart("xl/styles.xml", stylesXml(styles_.customFormats(), styles_.styleFormats()));
   writePart("_rels/.rels", packageRelationshipsXml());
   writePart("[Content_Types].xml", contentTypesXml(workbookType_, parts_));
   zip_.finish();

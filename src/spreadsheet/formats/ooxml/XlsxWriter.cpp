@@ -26,7 +26,7 @@ std::optional<UsedRange> usedRangeOf(const CellStore& cells) {
 // turned into the writer's style once.
 class CellConverter {
  public:
-  CellConverter(const FormatTable& formats, XlsxStreamWriter& writer)
+  CellConverter(const FormatTable& formats, SheetRowWriter& writer)
       : formats_(formats), writer_(writer) {}
 
   void writeRow(const CellStore::Row& row, const StringArena& strings) {
@@ -62,13 +62,13 @@ class CellConverter {
   static constexpr uint32_t kUnknown = UINT32_MAX;
 
   const FormatTable& formats_;
-  XlsxStreamWriter& writer_;
+  SheetRowWriter& writer_;
   std::vector<uint32_t> styles_;
   std::vector<XlsxCell> rowCells_;
 };
 
 // Feeds the workbook's worksheets to the writer, row by row.
-void feedWorkbook(const Workbook& book, XlsxStreamWriter& writer) {
+void feedWorkbook(const Workbook& book, SheetRowWriter& writer) {
   writer.setDate1904(book.date1904());
   CellConverter converter(EngineInternals::formats(book), writer);
   for (const auto& sheet : EngineInternals::sheets(book)) {
@@ -82,11 +82,10 @@ void feedWorkbook(const Workbook& book, XlsxStreamWriter& writer) {
 }
 
 // A result workbook written while it is filled, into the file given.
-class XlsxResultStream : public ResultStream {
+class RowWriterResultStream : public ResultStream {
  public:
-  XlsxResultStream(const std::string& file, std::string_view extension,
-                   const std::string& failurePrefix)
-      : writer_(file, extension, failurePrefix) {}
+  explicit RowWriterResultStream(std::unique_ptr<SheetRowWriter> writer)
+      : owned_(std::move(writer)), writer_(*owned_) {}
 
   // A write that fails (a full disk) is kept for finish to throw: the cells
   // go on being let go meanwhile, and the filling is not interrupted at every
@@ -136,7 +135,8 @@ class XlsxResultStream : public ResultStream {
     }
   }
 
-  XlsxStreamWriter writer_;
+  std::unique_ptr<SheetRowWriter> owned_;
+  SheetRowWriter& writer_;
   std::exception_ptr failure_;
   std::optional<CellConverter> converter_;
   std::vector<std::pair<const Sheet*, std::size_t>> parts_;
@@ -144,16 +144,24 @@ class XlsxResultStream : public ResultStream {
 
 }  // namespace
 
-void writeXlsx(const Workbook& book, const std::string& path, std::string_view extension,
-               const std::string& failurePrefix) {
-  XlsxStreamWriter writer(path, extension, failurePrefix);
+void writeRows(const Workbook& book, SheetRowWriter& writer) {
   feedWorkbook(book, writer);
   writer.finish();
 }
 
+std::unique_ptr<ResultStream> streamRows(std::unique_ptr<SheetRowWriter> writer) {
+  return std::make_unique<RowWriterResultStream>(std::move(writer));
+}
+
+void writeXlsx(const Workbook& book, const std::string& path, std::string_view extension,
+               const std::string& failurePrefix) {
+  XlsxStreamWriter writer(path, extension, failurePrefix);
+  writeRows(book, writer);
+}
+
 std::unique_ptr<ResultStream> streamXlsx(const std::string& file, std::string_view extension,
                                          const std::string& failurePrefix) {
-  return std::make_unique<XlsxResultStream>(file, extension, failurePrefix);
+  return streamRows(std::make_unique<XlsxStreamWriter>(file, extension, failurePrefix));
 }
 
 }  // namespace gt::sheet
