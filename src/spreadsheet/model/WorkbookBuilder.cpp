@@ -124,7 +124,12 @@ void WorkbookBuilder::cell(const ReadCell& cell) {
       static_cast<std::size_t>(cell.formatId) >= EngineInternals::formats(book_).size()) {
     damaged("a cell in sheet '" + sheet_->name() + "' names an unknown number format");
   }
-  if (!sheet_->isWorksheet()) return;
+  if (!sheet_->isWorksheet()) {
+    // Only worksheets hold cells; values found in another kind of sheet are
+    // said to be left out, never lost unseen.
+    if (cell.kind != CellKind::Empty) ++cellsLeftOut_;
+    return;
+  }
   CellStore& store = EngineInternals::cells(*sheet_);
   const bool extendsPending =
       cell.row == pendingRow_ &&
@@ -153,6 +158,11 @@ void WorkbookBuilder::flushRow() {
 }
 
 void WorkbookBuilder::endSheet() {
+  if (sheet_ != nullptr && cellsLeftOut_ > 0) {
+    warn("sheet '" + sheet_->name() + "' is not a worksheet, so the " +
+         std::to_string(cellsLeftOut_) + " values found in it were left out");
+  }
+  cellsLeftOut_ = 0;
   flushRow();
   pendingRow_ = 0;
   sheet_ = nullptr;

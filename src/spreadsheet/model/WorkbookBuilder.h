@@ -42,6 +42,7 @@ class WorkbookBuilder : public WorkbookSink {
   int32_t pendingRow_ = 0;
   int32_t lastFlushedRow_ = 0;
   std::size_t warnings_ = 0;
+  int64_t cellsLeftOut_ = 0;  // values of the current sheet, which is no worksheet
 };
 
 }  // namespace gt::sheet

@@ -231,6 +231,11 @@ TEST_F(BiffReader, OnlyWorksheetsHoldCells) {
     EXPECT_EQ(book.sheet(i).name(), expected[i - 1].first);
     EXPECT_EQ(book.sheet(i).isWorksheet(), expected[i - 1].second) << book.sheet(i).name();
   }
+  // Values in a sheet that is no worksheet are said to be left out.
+  ASSERT_EQ(book.warnings().size(), 1U);
+  EXPECT_NE(book.warnings()[0].find("sheet 'Dialog1' is not a worksheet, so the 1 values"),
+            std::string::npos)
+      << book.warnings()[0];
   Sheet& data = book.sheet(1);
   expectShown(data, {{1, 1, "1"}, {2, 1, "2"}});
   EXPECT_EQ(data.lastRow(), 2) << "the embedded chart's records are not cells";
