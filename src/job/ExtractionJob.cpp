@@ -169,8 +169,11 @@ struct ExtractionJob::Run {
   std::string combinedIncompleteBecause;
   ListedInputs inputs;
   ResultPaths paths;
-  // Said after "Done." (the combined file saved under another extension).
+  // Said after "Done.": what was left out of damaged files, the name the
+  // combined file was saved under instead.
   std::string note;
+
+  void addNote(const std::string& text) { note += (note.empty() ? "" : "\r") + text; }
 
   OutputMode mode() const {
     return request.combinedFile ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
@@ -248,6 +251,9 @@ class ExtractionJob::EventShower {
         break;
       case Kind::Report:
         job_.services_.reports.showReport(event.text);
+        break;
+      case Kind::Note:
+        run_.addNote(event.text);
         break;
       case Kind::ResultReady:
         trap_.step(264, [&] { job_.commit(run_, *event.prepared, event.wantedPath); });
@@ -449,6 +455,7 @@ void ExtractionJob::processSeparately(const Run& run, std::size_t index, FileEve
     recorder.finished();
     return;
   }
+  for (const std::string& warning : source->warnings()) recorder.note(warning);
   // A text result is written the way its input was.
   if (result.workbook) result.workbook->workbook.setTextForm(source->textForm());
   std::string extension = fileNameExtension(file);
@@ -514,6 +521,7 @@ bool ExtractionJob::streamSeparately(ErrorTrap& trap, const Run& run, const std:
     return false;
   }
   if (!opened || source == nullptr) return true;
+  for (const std::string& warning : source->warnings()) recorder.note(warning);
   releaseQuietly(application, *source);
   tidy(trap, result, 256, 258);
   trap.step(264, [&] {
@@ -581,6 +589,7 @@ void ExtractionJob::extractOneIntoCombined(ErrorTrap& trap, Run& run, std::size_
     }
     return;
   }
+  for (const std::string& warning : file.workbook->warnings()) run.addNote(warning);
   // The combined file is written the way the first listed file was.
   if (index == 0) {
     if (run.combined.workbook)
@@ -618,8 +627,9 @@ void ExtractionJob::saveCombined(Run& run) {
   const int sheets = run.combined.get().workbook.sheetCount();
   if (holdsOneSheetOnly(run.combinedExtension) && sheets > 1) {
     wanted = withExtension(wanted, "xlsx");
-    run.note = "The combined result has " + std::to_string(sheets) +
-               " sheets and a CSV file holds one, so it was saved as " + GetFileName(wanted) + ".";
+    run.addNote("The combined result has " + std::to_string(sheets) +
+                " sheets and a CSV file holds one, so it was saved as " + GetFileName(wanted) +
+                ".");
   }
   commit(run, *run.combined.get().workbook.prepareSave(wanted), wanted);
 }

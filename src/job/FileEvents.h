@@ -27,6 +27,7 @@ struct FileEvent {
     Refresh,
     ProcessEvents,  // a point where the window's events are to run
     Report,         // text: an error report
+    Note,           // text: a warning said with "Done." (a damaged file opened in part)
     ResultReady,    // a result written beside wantedPath, to be given its name
     Finished,       // the file is done with; nothing follows
   };
@@ -69,6 +70,7 @@ class FileEventRecorder : public JobProgress, public ReportSink {
   // The face the worksheet pass gets: its event runs go nowhere.
   PassProgress& forPass() { return passProgress_; }
 
+  void note(const std::string& text) { push(FileEvent::Kind::Note, 0, text); }
   void resultReady(std::string wantedPath, std::unique_ptr<sheet::PreparedFile> prepared);
   void finished();
 

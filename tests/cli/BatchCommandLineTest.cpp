@@ -271,6 +271,26 @@ TEST_F(Batch, LastXResultsAreSavedAsText) {
   EXPECT_EQ(readWorkbookTexts(saved), (std::vector<SheetTexts>{{"Data", {{{1, 1}, "012"}}}}));
 }
 
+// A file damaged in one part: its result is saved and the exit status says
+// so; what was left out is printed on standard error, naming the file, the
+// sheet and the reason.
+TEST_F(Batch, ADamagedFileOpenedInPartIsSavedWithAWarning) {
+  ZipParts parts = ooxmlPackage(R"(<row r="1"><c r="A1"><v>12</v></c></row>)");
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.insert(workbook.find("</sheets>"), R"(<sheet name="Macro1" sheetId="2" r:id="rId9"/>)");
+  writeZip(in.path("Macros.xlsx"), parts);
+  const BatchOutcome result = run({"--rule", "numbers", "--out-dir", outDir(), "Macros.xlsx"});
+  EXPECT_EQ(result.exitStatus, kAllSaved) << result.err;
+  EXPECT_EQ(lines(result.out), std::vector<std::string>{outDir() + "/Macros_Extracted.xlsx"});
+  EXPECT_NE(result.err.find("'Macros.xlsx' is damaged and was opened in part: sheet 'Macro1' "
+                            "has no part in the file, so the sheet was left out."),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("Application Error"), std::string::npos) << result.err;
+  EXPECT_EQ(readWorkbookTexts(outDir() + "/Macros_Extracted.xlsx"),
+            (std::vector<SheetTexts>{{"Data", {{{1, 1}, "12"}}}}));
+}
+
 TEST_F(Batch, SheetOrderAndTheNameOfANewWorkbooksOwnSheet) {
   input("Book.xlsx",
         {{"Sheet1", {{1, 1, "a1"}}}, {"Sheet2", {{2, 2, "b2"}}}, {"Notes", {{3, 3, "n3"}}}});

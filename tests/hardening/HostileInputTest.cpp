@@ -119,8 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "unpacks to more than"},
         HostileCase{"billion laughs", "Laughs.xlsx",
                     packageWithPart("xl/sharedStrings.xml", billionLaughs()), "document type"},
-        HostileCase{"shared string index out of range", "Strings.xlsx",
-                    package(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)"), "shared string 7"},
         HostileCase{"column beyond XFD", "Wide.xlsx",
                     package(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"), "XFE1"},
         HostileCase{"row beyond 1048576", "Tall.xlsx",

@@ -19,6 +19,7 @@
 #include "support/ScriptedJobWindow.h"
 #include "support/TestFolder.h"
 #include "support/TestWorkbooks.h"
+#include "support/ZipPackages.h"
 
 namespace gt {
 namespace {
@@ -608,6 +609,34 @@ TEST_F(Job, CombinedResultOfACsvFirstFileKeepsEverySheet) {
   EXPECT_EQ(dialogs.boxTexts(),
             std::vector<std::string>{"Done.\r\rThe combined result has 2 sheets and a CSV file "
                                      "holds one, so it was saved as combined.xlsx."});
+}
+
+// A file damaged in one part opens as far as it can: its result is saved,
+// no error is reported, and what was left out is said after "Done.", naming
+// the file, the sheet and the reason, for separate results and combined.
+TEST_F(Job, WhatADamagedFileLostIsSaidWithDoneAndItsResultIsSaved) {
+  const std::string damaged = in.path("damaged.xlsx");
+  test::writeZip(damaged, test::ooxmlPackage(R"(<row r="1"><c r="A1" t="s"><v>5</v></c>)"
+                                             R"(<c r="B1"><v>42</v></c></row>)"));
+  window.files = {damaged, input("B.xlsx", {{1, 1, "b2"}})};
+  const std::string warning =
+      "'damaged.xlsx' is damaged and was opened in part: cell A1 of sheet 'Data' names shared "
+      "string 5, which does not exist; such a cell was read as empty.";
+  start();
+  EXPECT_TRUE(reports.reports.empty());
+  EXPECT_EQ(saved, (std::vector<std::string>{out.path("damaged_Extracted.xlsx"),
+                                             out.path("B_Extracted.xlsx")}));
+  EXPECT_EQ(readWorkbookTexts(out.path("damaged_Extracted.xlsx")),
+            (std::vector<SheetTexts>{{"Data", textsOf({{1, 2, "42"}})}}));
+  EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Done.\r\r" + warning});
+
+  window.option1 = false;
+  window.option2 = true;
+  saved.clear();
+  start();
+  EXPECT_TRUE(reports.reports.empty());
+  EXPECT_EQ(saved, std::vector<std::string>{out.path("combined.xlsx")});
+  EXPECT_EQ(dialogs.boxTexts().back(), "Done.\r\r" + warning);
 }
 
 class FailingSave : public Job, public ::testing::WithParamInterface<int> {};

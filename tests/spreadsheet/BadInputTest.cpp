@@ -101,8 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                 sheetRows(R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"), "1048577"},
         BadCase{"not a reference", "ref.xlsx",
                 sheetRows(R"(<row r="1"><c r="1A"><v>1</v></c></row>)"), "1A"},
-        BadCase{"shared string out of range", "sst.xlsx",
-                sheetRows(R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)"), "shared string 5"},
         BadCase{"document type", "typed.xlsx",
                 packageWith("xl/worksheets/sheet1.xml",
                             R"(<?xml version="1.0"?><!DOCTYPE worksheet SYSTEM "w.dtd">)"

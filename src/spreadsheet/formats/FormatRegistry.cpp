@@ -115,6 +115,7 @@ class StreamingBuilder : public WorkbookSink {
         [this](const CellStore::Row& row) { listener_.rowRead(*sheet_, row.number); });
   }
   void cell(const ReadCell& cell) override { builder_.cell(cell); }
+  void warn(std::string_view what) override { builder_.warn(what); }
   void endSheet() override {
     builder_.endSheet();
     if (sheet_ == nullptr) return;

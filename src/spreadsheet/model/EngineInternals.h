@@ -30,6 +30,9 @@ struct EngineInternals {
   static void setFormatExtension(Workbook& book, std::string extension) {
     book.formatExtension_ = std::move(extension);
   }
+  static void addWarning(Workbook& book, std::string warning) {
+    book.warnings_.push_back(std::move(warning));
+  }
   static FormatTable& formats(Workbook& book) { return *book.formats_; }
   static const FormatTable& formats(const Workbook& book) { return *book.formats_; }
   static CellStore& cells(Sheet& sheet) { return *sheet.cells_; }

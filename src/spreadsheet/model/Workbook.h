@@ -86,6 +86,9 @@ class Workbook {
   // given to a result that is to be written the same way.
   const std::optional<TextForm>& textForm() const { return textForm_; }
   void setTextForm(std::optional<TextForm> form) { textForm_ = std::move(form); }
+  // What was left out of a damaged file or changed in it so that the rest
+  // opened, one sentence each, naming the file; empty for a sound file.
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   // All tabs, 1-based, in tab order.
   int sheetCount() const;
@@ -118,6 +121,7 @@ class Workbook {
   bool date1904_ = false;
   std::string formatExtension_;
   std::optional<TextForm> textForm_;
+  std::vector<std::string> warnings_;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::unique_ptr<FormatTable> formats_;
   std::shared_ptr<const std::function<void()>> eventPump_;

@@ -16,6 +16,10 @@ namespace {
 // file blow up the displayed text of every cell that uses it.
 constexpr std::size_t kMaxFormatCodeLength = 255;
 
+// A damaged file could give a warning for each of millions of cells; the
+// readers sum up repeated damage, and past this many the rest are counted.
+constexpr std::size_t kMaxWarnings = 50;
+
 }  // namespace
 
 WorkbookBuilder::WorkbookBuilder(Workbook& book, std::string fileName)
@@ -42,13 +46,34 @@ int WorkbookBuilder::defineFormat(std::string_view code) {
   return EngineInternals::formats(book_).define(code);
 }
 
+bool WorkbookBuilder::nameTaken(std::string_view name) const {
+  for (int i = 1; i <= book_.sheetCount(); ++i) {
+    if (sameSheetName(book_.sheet(i).name(), name)) return true;
+  }
+  return false;
+}
+
+// A tab without a name gets the one Excel gives it: "Sheet" and its position,
+// or the next number still free.
+std::string WorkbookBuilder::defaultSheetName() const {
+  for (int number = book_.sheetCount() + 1;; ++number) {
+    std::string name = "Sheet" + std::to_string(number);
+    if (!nameTaken(name)) return name;
+  }
+}
+
 void WorkbookBuilder::beginSheet(std::string_view name, bool isWorksheet) {
   if (sheet_ != nullptr) endSheet();
+  if (name.empty()) {
+    const std::string named = defaultSheetName();
+    warn("sheet " + std::to_string(book_.sheetCount() + 1) + " has no name; it was named '" +
+         named + "'");
+    beginSheet(named, isWorksheet);
+    return;
+  }
   std::string usable(name);
   if (!sheetNameProblem(usable).empty()) usable = makeSheetName(name, "");
-  for (int i = 1; i <= book_.sheetCount(); ++i) {
-    if (!usable.empty() && sameSheetName(book_.sheet(i).name(), usable)) usable.clear();
-  }
+  if (nameTaken(usable)) usable.clear();
   if (usable.empty()) damaged("the sheet name '" + std::string(name) + "' is not usable");
   sheet_ = &EngineInternals::appendSheet(book_, usable, isWorksheet);
   pendingCells_.clear();
@@ -99,7 +124,12 @@ void WorkbookBuilder::cell(const ReadCell& cell) {
       static_cast<std::size_t>(cell.formatId) >= EngineInternals::formats(book_).size()) {
     damaged("a cell in sheet '" + sheet_->name() + "' names an unknown number format");
   }
-  if (!sheet_->isWorksheet()) return;
+  if (!sheet_->isWorksheet()) {
+    // Only worksheets hold cells; values found in another kind of sheet are
+    // said to be left out, never lost unseen.
+    if (cell.kind != CellKind::Empty) ++cellsLeftOut_;
+    return;
+  }
   CellStore& store = EngineInternals::cells(*sheet_);
   const bool extendsPending =
       cell.row == pendingRow_ &&
@@ -128,12 +158,29 @@ void WorkbookBuilder::flushRow() {
 }
 
 void WorkbookBuilder::endSheet() {
+  if (sheet_ != nullptr && cellsLeftOut_ > 0) {
+    warn("sheet '" + sheet_->name() + "' is not a worksheet, so the " +
+         std::to_string(cellsLeftOut_) + " values found in it were left out");
+  }
+  cellsLeftOut_ = 0;
   flushRow();
   pendingRow_ = 0;
   sheet_ = nullptr;
 }
 
+void WorkbookBuilder::warn(std::string_view what) {
+  ++warnings_;
+  if (warnings_ > kMaxWarnings) return;
+  EngineInternals::addWarning(
+      book_, "'" + fileName_ + "' is damaged and was opened in part: " + std::string(what) + ".");
+}
+
 void WorkbookBuilder::finish() {
+  if (warnings_ > kMaxWarnings) {
+    EngineInternals::addWarning(book_, "'" + fileName_ +
+                                           "': " + std::to_string(warnings_ - kMaxWarnings) +
+                                           " more parts were left out or changed.");
+  }
   if (sheet_ != nullptr) endSheet();
   if (book_.sheetCount() == 0) damaged("it holds no sheets");
 }

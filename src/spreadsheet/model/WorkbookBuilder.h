@@ -23,6 +23,7 @@ class WorkbookBuilder : public WorkbookSink {
   void beginSheet(std::string_view name, bool isWorksheet) override;
   void cell(const ReadCell& cell) override;
   void endSheet() override;
+  void warn(std::string_view what) override;
 
   // Checks the workbook is usable (at least one sheet).
   void finish();
@@ -31,6 +32,8 @@ class WorkbookBuilder : public WorkbookSink {
   CellRecord record(const ReadCell& cell, StringArena& strings) const;
   void flushRow();
   [[noreturn]] void damaged(const std::string& reason) const;
+  bool nameTaken(std::string_view name) const;
+  std::string defaultSheetName() const;
 
   Workbook& book_;
   std::string fileName_;
@@ -38,6 +41,8 @@ class WorkbookBuilder : public WorkbookSink {
   std::vector<CellRecord> pendingCells_;
   int32_t pendingRow_ = 0;
   int32_t lastFlushedRow_ = 0;
+  std::size_t warnings_ = 0;
+  int64_t cellsLeftOut_ = 0;  // values of the current sheet, which is no worksheet
 };
 
 }  // namespace gt::sheet

@@ -46,6 +46,10 @@ class WorkbookSink {
   // Cells of the current sheet, best in row order (column order within a row).
   virtual void cell(const ReadCell& cell) = 0;
   virtual void endSheet() = 0;
+  // Something of a damaged file the reader left out or changed so that the
+  // rest opens, as Excel repairs it: what and where, without the file's name
+  // ("sheet 'Macro1' was left out: ..."). The file's result is still made.
+  virtual void warn(std::string_view /*what*/) {}
 };
 
 }  // namespace gt::sheet

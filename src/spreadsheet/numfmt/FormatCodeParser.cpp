@@ -638,6 +638,7 @@ void countPlaceholders(FormatSection& s) {
         break;
       case NumberPart::Numerator:
         ++s.numeratorDigits;
+        s.numeratorZeroPlaceholder = s.numeratorZeroPlaceholder || token.placeholder == '0';
         break;
       case NumberPart::Denominator:
         ++s.denominatorDigits;
@@ -647,6 +648,7 @@ void countPlaceholders(FormatSection& s) {
   // The exponent is a multiple of the integer placeholders' count: "##0.0E+0"
   // is engineering notation, "00.00E+00" shows 0.5 as "50.00E-02".
   if (s.type == SectionType::Scientific && s.integerDigits > 1) s.exponentStep = s.integerDigits;
+  if (s.type == SectionType::Scientific) s.scale = 1;
   // Positions: powers of ten counted from the right for integer-like parts,
   // from the point for decimals.
   int integerLeft = s.integerDigits, numeratorLeft = s.numeratorDigits,

@@ -82,10 +82,13 @@ struct FormatSection {
   int denominatorDigits = 0;
   int fixedDenominator = 0;
   bool grouping = false;
+  bool numeratorZeroPlaceholder = false;  // a '0' in a fraction's numerator
   bool exponentPlus = false;
   // Engineering notation ("##0.0E+0"): exponent a multiple of this.
   int exponentStep = 1;
-  double scale = 1;  // percent multiplies, trailing commas divide
+  // Percent multiplies, trailing commas divide; neither scales scientific
+  // notation, whose '%' is shown as written ("#%E-#" of 123456.789 is "1%E5").
+  double scale = 1;
 
   // Dates and times.
   int subSecondDigits = 0;

@@ -124,12 +124,16 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
   if (!d.isZero()) {
     // One significant digit before the point, the other integer placeholders
     // padding; engineering notation keeps the exponent a multiple of its step.
-    exponent =
-        s.exponentStep > 1 ? floorDivide(d.exponent, s.exponentStep) * s.exponentStep : d.exponent;
+    // Without an integer placeholder the mantissa stays below 1 (".0E+0" of
+    // 1000 is ".1E+4").
+    const bool noInteger = s.integerDigits == 0;
+    exponent = noInteger            ? d.exponent + 1
+               : s.exponentStep > 1 ? floorDivide(d.exponent, s.exponentStep) * s.exponentStep
+                                    : d.exponent;
     d.exponent -= exponent;
     d.roundToDecimals(s.fractionDigits);
     // Rounding up can add a digit to the mantissa (9.99 -> 10.0).
-    int limit = s.exponentStep > 1 ? s.exponentStep - 1 : 0;
+    int limit = noInteger ? -1 : s.exponentStep > 1 ? s.exponentStep - 1 : 0;
     if (d.exponent > limit) {
       int shift = s.exponentStep > 1 ? s.exponentStep : 1;
       d.exponent -= shift;
@@ -139,6 +143,9 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
   WholeDigits mantissa(d);
   WholeDigits exponentDigits(static_cast<uint64_t>(std::abs(exponent)));
   const char* sign = exponent < 0 ? "-" : s.exponentPlus ? "+" : "";
+  // Zero fills every integer placeholder with '0' ("####.####E-#" shows
+  // "0000.E0", "?,??????E+?" shows "0,000,000E+0", "##0.0E+0" "000.0E+0").
+  const bool zeroFills = d.isZero();
   bool leftmost = true;
   bool leftmostExponent = true;
   for (const FormatToken& token : s.tokens) {
@@ -151,7 +158,9 @@ void renderScientific(const FormatSection& s, double magnitude, std::string& out
         if (token.part == NumberPart::Integer) {
           FormatToken shown = token;
           // A mantissa below 1 still shows its zero ("0.E+00").
-          if (mantissa.length() == 0 && token.position == 0) shown.placeholder = '0';
+          if (zeroFills || (mantissa.length() == 0 && token.position == 0)) {
+            shown.placeholder = '0';
+          }
           writeWholePlaceholder(shown, leftmost, mantissa, s.grouping, out);
           leftmost = false;
         } else if (token.part == NumberPart::Fraction) {
@@ -185,6 +194,8 @@ struct FractionParts {
   uint64_t numerator = 0;
   uint64_t denominator = 1;
   bool blank = false;  // no fraction to show: "1" and spaces where it would be
+  // A zero fraction shown beside the whole part ("0 0/0" of 1 is "1 0/1").
+  bool zeroBesideWhole = false;
 };
 
 FractionParts splitFraction(const FormatSection& s, double value) {
@@ -210,8 +221,23 @@ FractionParts splitFraction(const FormatSection& s, double value) {
     ++parts.whole;
     parts.numerator = 0;
   }
-  if (hasWhole && parts.numerator == 0) parts.blank = true;
+  // A '0' in the numerator shows a zero fraction ("0 0/0" of 1 is "1 0/1").
+  if (hasWhole && parts.numerator == 0) {
+    parts.blank = !s.numeratorZeroPlaceholder;
+    parts.zeroBesideWhole = s.numeratorZeroPlaceholder;
+  }
   return parts;
+}
+
+// The denominator of a zero fraction: a 1 in its rightmost placeholder if that
+// is a '0' ("0/01", "0/ "), the others padding.
+void writeZeroFractionDenominator(const FormatToken& token, int count, std::string& out) {
+  const bool rightmost = token.position == count - 1;
+  if (rightmost && token.placeholder == '0') {
+    out += '1';
+  } else if (char pad = padding(token.placeholder)) {
+    out += pad;
+  }
 }
 
 void writeDenominatorPlaceholder(const FormatToken& token, int count, const WholeDigits& digits,
@@ -249,7 +275,9 @@ FractionLayout layoutOf(const FormatSection& s) {
     }
     if (layout.firstNumerator < 0) layout.firstNumerator = i;
     layout.lastOfFraction = i;
-    layout.paddedPlaceholders = layout.paddedPlaceholders || token.placeholder != '#';
+    // A '?', or a '0' of the denominator, keeps the fraction's width.
+    layout.paddedPlaceholders = layout.paddedPlaceholders || token.placeholder == '?' ||
+                                (token.placeholder == '0' && token.part == NumberPart::Denominator);
   }
   return layout;
 }
@@ -302,8 +330,9 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
           // With no fraction to show, a zero whole part still shows "0".
           if (parts.blank && parts.whole == 0 && token.position == 0) shown.placeholder = '0';
           writeWholePlaceholder(shown, leftmostWhole, whole, s.grouping, out);
-          // A digit, not just padding: "0" or a whole number above zero.
-          wholeShown = wholeShown || whole.length() > token.position || shown.placeholder == '0';
+          // A whole number above zero: a zero integer part, even shown as "0",
+          // hides the literals before the numerator.
+          wholeShown = wholeShown || whole.length() > token.position;
           leftmostWhole = false;
         } else if (parts.blank) {
           if (token.placeholder != '#') out += ' ';
@@ -312,6 +341,8 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
           if (parts.numerator == 0 && token.position == 0) shown.placeholder = '0';
           writeWholePlaceholder(shown, leftmostNumerator, numerator, false, out);
           leftmostNumerator = false;
+        } else if (parts.zeroBesideWhole) {
+          writeZeroFractionDenominator(token, s.denominatorDigits, out);
         } else {
           writeDenominatorPlaceholder(token, s.denominatorDigits, denominator, out);
         }
@@ -324,7 +355,7 @@ void renderFraction(const FormatSection& s, double magnitude, std::string& out) 
         }
         break;
       case K::FixedDenominator:
-        if (parts.blank) {
+        if (parts.blank || parts.zeroBesideWhole) {
           out.append(static_cast<size_t>(denominator.length()), ' ');
         } else {
           for (int d = 0; d < denominator.length(); ++d) out += denominator.fromLeft(d);
@@ -374,14 +405,12 @@ bool fitsFraction(const FormatSection& s, double magnitude) {
 
 bool showsAsZero(const FormatSection& section, double magnitude) {
   switch (section.type) {
+    // A fraction that rounds to zero keeps its minus ("# ?/?" of -0.01 is
+    // "-0" and the fraction's spaces).
+    case SectionType::Fraction:
     case SectionType::Scientific:
     case SectionType::General:
       return magnitude == 0;
-    case SectionType::Fraction: {
-      if (!fitsFraction(section, magnitude)) return magnitude == 0;
-      FractionParts parts = splitFraction(section, magnitude * section.scale);
-      return parts.whole == 0 && parts.numerator == 0;
-    }
     default: {
       DecimalDigits d = DecimalDigits::of(magnitude * section.scale);
       d.roundToDecimals(section.fractionDigits);

@@ -180,6 +180,27 @@ TEST_F(BiffReader, Biff5TextsInTheWorkbooksCodePage) {
   }
 }
 
+// A file saved for Excel 5.0/95 and Excel 97 holds a Book and a Workbook
+// stream. Some writers put the cells into "BOOK" and leave Workbook a stub
+// of the same BIFF version with empty sheets: Workbook is read only when it
+// is the newer one.
+TEST_F(BiffReader, OfBookAndWorkbookStreamsTheNewerIsReadAndBookOnATie) {
+  const std::string cells = b::label5(0, 0, 0, "in Book") + b::number(1, 1, 0, 56);
+  const std::string book5 = b::workbook5("", {{u"Data", cells}});
+  const std::string stub5 = b::workbook5("", {{u"Data", ""}});
+  const std::string full8 = b::workbook8("", {{u"Data", b::label8(0, 0, 0, u"in Workbook")}});
+  const std::string path = scratch_.path("both.xls");
+
+  test::writeCompoundFile(path, {{"BOOK", book5}, {"Workbook", stub5}});
+  Workbook& tie = app_.open(path);
+  ASSERT_EQ(tie.sheetCount(), 1);
+  expectShown(tie.sheet(1), {{1, 1, "in Book"}, {2, 2, "56"}});
+  EXPECT_TRUE(tie.warnings().empty());
+
+  test::writeCompoundFile(path, {{"Book", book5}, {"Workbook", full8}});
+  expectShown(app_.open(path).sheet(1), {{1, 1, "in Workbook"}});
+}
+
 TEST_F(BiffReader, OptionalRecordsMayBeMissing) {
   // No CODEPAGE, WINDOW1, FONT, XF, FORMAT, DIMENSION or SST: cells name XF
   // indexes that do not exist and show as General.
@@ -210,6 +231,11 @@ TEST_F(BiffReader, OnlyWorksheetsHoldCells) {
     EXPECT_EQ(book.sheet(i).name(), expected[i - 1].first);
     EXPECT_EQ(book.sheet(i).isWorksheet(), expected[i - 1].second) << book.sheet(i).name();
   }
+  // Values in a sheet that is no worksheet are said to be left out.
+  ASSERT_EQ(book.warnings().size(), 1U);
+  EXPECT_NE(book.warnings()[0].find("sheet 'Dialog1' is not a worksheet, so the 1 values"),
+            std::string::npos)
+      << book.warnings()[0];
   Sheet& data = book.sheet(1);
   expectShown(data, {{1, 1, "1"}, {2, 1, "2"}});
   EXPECT_EQ(data.lastRow(), 2) << "the embedded chart's records are not cells";

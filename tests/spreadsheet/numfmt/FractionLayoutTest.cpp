@@ -39,5 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{123.456, "# ?\?/??", "123 26/57"},
                       ShownCase{1.25, "# ?/?", "1 1/4"}));
 
+// Rule: a negative number keeps its minus sign in a fraction even when the
+// fraction rounds to zero; the rest shows as for zero ("0" and the spaces of
+// padded placeholders, or "0/1" without an integer part).
+class NegativeFractionsNearZero : public ShownAsExcel {};
+TEST_P(NegativeFractionsNearZero, Shows) {
+  expectShown(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, NegativeFractionsNearZero,
+    ::testing::Values(ShownCase{-0.01, "# ?/?", "-0    "}, ShownCase{-0.01, "# ?\?/??", "-0      "},
+                      ShownCase{-0.01, "0 ?/?", "-0    "}, ShownCase{-0.01, "?/?", "-0/1"},
+                      ShownCase{-0.01, "# #/#", "-0"}, ShownCase{0.01, "# ?/?", "0    "},
+                      ShownCase{-0.01, "# ?/4", "-0    "}, ShownCase{-1.01, "# ?/?", "-1    "},
+                      // A section of its own for negatives shows no minus.
+                      ShownCase{-0.01, "# ?/?;(# ?/?)", "(0    )"}));
+
 }  // namespace
 }  // namespace gt::sheet

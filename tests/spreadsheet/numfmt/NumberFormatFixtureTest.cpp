@@ -108,6 +108,25 @@ TEST(NumberFormatFixture, EveryRowShowsAsTheSpreadsheetDid) {
   }
 }
 
+// Every row of fixtures/numfmt_cases.csv: the stress families of the number
+// layout (fractions with literals around the bar, scientific notation with
+// percent signs, long mantissas or no integer placeholder, negative fractions
+// rounding to zero) as the npm package numfmt shows them, corrected where
+// Excel's own results differ (made by fixtures/make_numfmt_cases.mjs).
+TEST(NumberFormatFixture, EveryStressCaseShowsAsExcelDoes) {
+  std::ifstream in(NUMFMT_FIXTURE, std::ios::binary);
+  ASSERT_TRUE(in) << "fixture missing: " << NUMFMT_FIXTURE;
+  const auto table = readCsv(in);
+  ASSERT_GT(table.size(), 100u);
+  for (size_t i = 1; i < table.size(); ++i) {
+    const auto& fields = table[i];
+    ASSERT_EQ(fields.size(), 4u) << "line " << i + 1;
+    EXPECT_EQ(formatNumber(std::strtod(fields[0].c_str(), nullptr), fields[1]), fields[2])
+        << "line " << i + 1 << ": value " << fields[0] << ", code [" << fields[1] << "]"
+        << (fields[3].empty() ? "" : ", ") << fields[3];
+  }
+}
+
 // End to end: every row (of the 1900 date system; libxlsxwriter cannot mark a
 // workbook as 1904) as a cell of a workbook written by libxlsxwriter, one
 // column per format code, read back through the engine.

@@ -10,8 +10,9 @@ namespace {
 // Rule: in scientific notation the E (as written, upper or lower case) stands
 // where it is written and the exponent's sign right before the exponent's
 // first digit, after any literal between them; "E+" signs both ways, "E-"
-// only negative exponents. A comma after the mantissa does not scale it, a
-// percent sign does (the mantissa is of the value times 100).
+// only negative exponents. Neither a comma nor a percent sign scales the
+// mantissa: a '%' before or after the E is shown as written, and the exponent
+// is of the value itself.
 class ScientificWithLiterals : public ShownAsExcel {};
 TEST_P(ScientificWithLiterals, Shows) {
   expectShown(GetParam());
@@ -25,9 +26,46 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{-12345, "0.0E+\" \"0", "-1.2E +4"},
         // Thousands and percent in the mantissa.
         ShownCase{123456.789, "#,e-#", "1e5"}, ShownCase{123456.789, "0.0,E+0", "1.2E+5"},
-        ShownCase{123456.789, "0%E+0", "1%E+7"}, ShownCase{1234567, "#,##0.0E+00", "123.5E+04"},
+        ShownCase{123456.789, "0%E+0", "1%E+5"}, ShownCase{1234567, "#,##0.0E+00", "123.5E+04"},
+        // Excel's own TEXT() results.
+        ShownCase{123456.789, "|#%e-#|", "|1%e5|"}, ShownCase{123456.789, "|#e+#%|", "|1e+5%|"},
+        ShownCase{0.1234, "#e-#%", "1e-1%"}, ShownCase{12345, "#%e+#", "1%e+4"},
         // Unchanged: no literal between the parts.
         ShownCase{12345, "0.00E+00", "1.23E+04"}, ShownCase{0.5, "0.00e-00", "5.00e-01"}));
+
+// Rule: the mantissa has as many integer digits as its integer placeholders,
+// the exponent a multiple of their count ("####.####E-#" shows 123456.789 as
+// 12.3457E4, seven placeholders "123,456.789E0"); '#' drops leading zeros,
+// '0' keeps them, '?' pads with spaces, and a ',' among them groups. Zero
+// fills every integer placeholder with '0'. With
+// no integer placeholder the mantissa stays below 1: ".0E+0" shows 1000 as
+// ".1E+4". Exponent placeholders pad after the sign ("+ 142").
+class ScientificMantissas : public ShownAsExcel {};
+TEST_P(ScientificMantissas, Shows) {
+  expectShown(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScientificMantissas,
+    ::testing::Values(
+        // Excel's own TEXT() results.
+        ShownCase{123456.789, "|#|e-|#|", "|1|e|5|"},
+        ShownCase{123456.789, "|####.####|e-|#|", "|12.3457|e|4|"},
+        ShownCase{123456.789, "|#,######.####|e-|#|", "|123,456.789|e|0|"},
+        ShownCase{123456.789, "|0000.0000|e-|0|", "|0012.3457|e|4|"},
+        ShownCase{123456.789, "|????.????|e-|?|", "|  12.3457|e|4|"},
+        ShownCase{1.23456789e-5, "|0000000.0000|e-|0|", "|0000123.4568|e|-7|"},
+        ShownCase{1.2345678000000001e+142, "|#.#|e+|????|", "|1.2|e|+ 142|"},
+        ShownCase{0, "|#.#|e+|#|", "|0.|e|+0|"}, ShownCase{0, "|####.####|e-|#|", "|0000.|e|0|"},
+        ShownCase{0, "|?,??????.????|e+|?|", "|0,000,000.    |e|+0|"},
+        ShownCase{1.23456789e-5, "|?,??????.????|e-|?|", "|      123.4568|e|-7|"},
+        ShownCase{123456.789, "#,######.####|E+|#", "123,456.789|E|+0"},
+        ShownCase{123456.789, "?,??????.????|e-|?", "  123,456.789 |e|0"},
+        ShownCase{0, "##0.0E+0", "000.0E+0"}, ShownCase{0, "#,##0.0E+00", "0,000.0E+00"},
+        ShownCase{0, "#.##E+00", "0.E+00"}, ShownCase{0, "?.??E+00", "0.  E+00"},
+        // No integer placeholder.
+        ShownCase{1000, ".0E+0", ".1E+4"}, ShownCase{123456789, ".0E+0", ".1E+9"},
+        ShownCase{0.000123, ".00E+00", ".12E-03"}, ShownCase{0.996, ".0E+0", ".1E+1"},
+        ShownCase{-1000, ".0E+0", "-.1E+4"}, ShownCase{0, ".0E+0", ".0E+0"}));
 
 // Rule: literals between digit placeholders stay where they stand. The digits
 // fill the placeholders from the right across the literals, the leftmost

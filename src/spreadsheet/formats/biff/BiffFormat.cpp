@@ -39,14 +39,6 @@ struct WorkbookStream {
   BiffVersion versionByName;
 };
 
-// Excel 97 and later name the stream Workbook; Excel 5.0/95 named it Book.
-// A file saved for both holds both; the newer one is read.
-std::optional<WorkbookStream> findWorkbookStream(const CompoundFile& file) {
-  if (auto name = file.find("Workbook")) return WorkbookStream{*name, BiffVersion::Biff8};
-  if (auto name = file.find("Book")) return WorkbookStream{*name, BiffVersion::Biff5};
-  return std::nullopt;
-}
-
 std::optional<BiffBof> bofAtStart(std::string_view bytes, BiffVersion versionByStream) {
   if (bytes.size() < 8) return std::nullopt;
   BiffRecord record;
@@ -55,6 +47,34 @@ std::optional<BiffBof> bofAtStart(std::string_view bytes, BiffVersion versionByS
   if (length < 4 || length > 16 || bytes.size() < 4 + length) return std::nullopt;
   record.body = bytes.substr(4, length);
   return readBof(record, versionByStream);
+}
+
+std::optional<BiffVersion> versionOfStream(const CompoundFile& file, const std::string& name,
+                                           BiffVersion versionByName) {
+  const std::optional<BiffBof> bof = bofAtStart(file.readStart(name, kBofBytes), versionByName);
+  if (!bof) return std::nullopt;
+  return bof->version;
+}
+
+// Excel 97 and later name the stream Workbook; Excel 5.0/95 named it Book
+// (older writers "BOOK"). A file saved for both holds both, and some writers
+// put the cells into Book and leave Workbook a stub of empty sheets: as
+// LibreOffice does, Workbook is read when it is of a newer BIFF version
+// than Book, else Book.
+std::optional<WorkbookStream> findWorkbookStream(const CompoundFile& file) {
+  const std::optional<std::string> workbook = file.find("Workbook");
+  const std::optional<std::string> book = file.find("Book");
+  if (workbook && book) {
+    const auto newer = versionOfStream(file, *workbook, BiffVersion::Biff8);
+    const auto older = versionOfStream(file, *book, BiffVersion::Biff5);
+    if (newer && (!older || static_cast<int>(*newer) > static_cast<int>(*older))) {
+      return WorkbookStream{*workbook, BiffVersion::Biff8};
+    }
+    return WorkbookStream{*book, BiffVersion::Biff5};
+  }
+  if (workbook) return WorkbookStream{*workbook, BiffVersion::Biff8};
+  if (book) return WorkbookStream{*book, BiffVersion::Biff5};
+  return std::nullopt;
 }
 
 Recognition verdictOn(const BiffBof& bof) {

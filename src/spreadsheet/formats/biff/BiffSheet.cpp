@@ -345,9 +345,9 @@ class SheetReader {
     return cell;
   }
 
+  // A dialog sheet's cells go to the sink too, which says they are left out.
   void emit(const ReadCell& cell) {
     begin();
-    if (!worksheet_) return;
     budget_.spend(cell.text.size());
     sink_.cell(cell);
   }

@@ -95,21 +95,33 @@ void readOoxml(const ZipArchive& archive, const std::string& workbookPart, Workb
     styles.read(archive, stylesPart->target);
   }
 
+  // A sheet listed without a part behind it is left out, as Excel leaves it
+  // out when it repairs the file; a file of no readable sheet is refused.
+  std::string firstLeftOut;
+  int given = 0;
   for (const SheetEntry& entry : content.sheets) {
     const Relationship* relationship = findRelationship(relationships, entry.relationshipId);
-    if (relationship == nullptr || relationship->external) {
-      failDamaged(archive.fileName(), "sheet '" + entry.name + "' has no part");
+    const bool hasPart =
+        relationship != nullptr && !relationship->external && archive.has(relationship->target);
+    const bool isWorksheet = relationship != nullptr && relationshipIs(*relationship, "worksheet");
+    if (!hasPart && (isWorksheet || relationship == nullptr || relationship->external)) {
+      const std::string why =
+          relationship == nullptr || relationship->external
+              ? "sheet '" + entry.name + "' has no part in the file"
+              : "the part '" + relationship->target + "' of sheet '" + entry.name + "' is missing";
+      if (firstLeftOut.empty()) firstLeftOut = why;
+      sink.warn(why + ", so the sheet was left out");
+      continue;
     }
-    const bool isWorksheet = relationshipIs(*relationship, "worksheet");
+    ++given;
     sink.beginSheet(entry.name, isWorksheet);
     if (isWorksheet) {
-      if (!archive.has(relationship->target))
-        failDamaged(archive.fileName(), "the part '" + relationship->target + "' is missing");
       const WorksheetContext context{archive, sharedStrings, styles, content.date1904, entry.name};
       readWorksheet(context, relationship->target, sink);
     }
     sink.endSheet();
   }
+  if (given == 0 && !firstLeftOut.empty()) failDamaged(archive.fileName(), firstLeftOut);
 }
 
 }  // namespace gt::sheet

@@ -170,10 +170,8 @@ class WorksheetHandler : public XmlHandler {
       case ValueType::SharedString: {
         const unsigned long index = std::strtoul(value_.c_str(), nullptr, 10);
         if (index >= context_.sharedStrings.size()) {
-          failDamaged(context_.archive.fileName(),
-                      "cell " + cellName(cellRow_, column_) + " in sheet '" + context_.sheetName +
-                          "' names shared string " + std::to_string(index) +
-                          ", which does not exist");
+          noteMissingString(index);
+          return;  // an empty cell, as Excel shows it
         }
         cell.kind = CellKind::Text;
         cell.text = context_.sharedStrings.at(index);
@@ -205,6 +203,26 @@ class WorksheetHandler : public XmlHandler {
     }
   }
 
+  // Early Excel 2007 files name strings past the end of the table; the
+  // first such cell is named, the others counted (see warnMissingStrings).
+  void noteMissingString(unsigned long index) {
+    if (missingStrings_++ > 0) return;
+    firstMissingString_ = "cell " + cellName(cellRow_, column_) + " of sheet '" +
+                          context_.sheetName + "' names shared string " + std::to_string(index) +
+                          ", which does not exist";
+  }
+
+ public:
+  void warnMissingStrings() {
+    if (missingStrings_ == 0) return;
+    std::string what = firstMissingString_;
+    if (missingStrings_ > 1) {
+      what += " (and so do " + std::to_string(missingStrings_ - 1) + " more cells of the sheet)";
+    }
+    sink_.warn(what + "; such a cell was read as empty");
+  }
+
+ private:
   // A value that does not read as its type is shown as written.
   void textFallback(ReadCell& cell) {
     cell.kind = value_.empty() ? CellKind::Empty : CellKind::Text;
@@ -226,6 +244,8 @@ class WorksheetHandler : public XmlHandler {
   ValueType type_ = ValueType::Number;
   unsigned long style_ = 0;
   std::string value_;
+  std::size_t missingStrings_ = 0;
+  std::string firstMissingString_;
 };
 
 }  // namespace
@@ -233,6 +253,7 @@ class WorksheetHandler : public XmlHandler {
 void readWorksheet(const WorksheetContext& context, std::string_view partName, WorkbookSink& sink) {
   WorksheetHandler handler(context, sink);
   parseXmlPart(context.archive, partName, handler);
+  handler.warnMissingStrings();
 }
 
 }  // namespace gt::sheet
