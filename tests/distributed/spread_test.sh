@@ -226,7 +226,7 @@ check_collected() {
 check_hosts() {
   local joblog=$1 want=$2
   local got
-  got=$(awk -F'\t' 'NR > 1 { print $2 }' "$joblog" | sort | uniq -c | awk '{ print $2 "x" $1 }' |
+  got=$(awk -F'\t' 'NR > 1 { print $2 }' "$joblog" | LC_ALL=C sort | uniq -c | awk '{ print $2 "x" $1 }' |
     paste -sd' ')
   [ "$got" = "$want" ] || fail "the shares went to hosts '$got', not '$want' (job log: $(cat "$joblog"))"
   awk -F'\t' 'NR > 1 && $7 != 0 { exit 1 }' "$joblog" || fail "a share failed: $(cat "$joblog")"
@@ -320,6 +320,30 @@ failing_shares() {
   echo "a broken workbook, a host that cannot be reached and a missing folder: status 1, named"
 }
 
+# Options that cannot work end the command before any host is asked.
+usage_errors() {
+  local arguments status
+  local -a cases=(
+    "--rule numbers --beside"
+    "--hosts $hosts --rule numbers --beside --combined"
+    "--hosts 2/127.0.0.2,: --rule numbers --beside"
+    "--hosts $hosts --beside"
+    "--hosts $hosts --rule first --beside"
+  )
+  for arguments in "${cases[@]}"; do
+    rm -f "$work/usage.log"
+    status=0
+    # shellcheck disable=SC2086 # the words of each case
+    "$spread" $arguments --ssh "$ssh_cmd" --joblog "$work/usage.log" "$data/west" \
+      >/dev/null 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "glyphtrawl-spread $arguments: status $status, not 2"
+    grep -q "^usage: glyph" "$work/err" || fail "glyphtrawl-spread $arguments: no usage shown"
+    [ ! -e "$work/usage.log" ] || fail "glyphtrawl-spread $arguments started shares"
+  done
+  [ -z "$(find "$data" -name '*_Extracted.csv')" ] || fail "a usage error saved results"
+  echo "usage errors: status 2 before any host is asked"
+}
+
 # Each host with an output folder of its own at the same path: here the three
 # hosts are one machine, so each share's glyphtrawl-batch is given its host's
 # folder by a wrapper that tells the hosts apart by the address ssh reached.
@@ -376,6 +400,7 @@ case $case in
     readme_recipe
     short_lists
     failing_shares
+    usage_errors
     ;;
   own-folders) own_folders ;;
   shared-folder) shared_folder ;;
