@@ -106,7 +106,7 @@ EOF
 # A port that no other program holds: sshd is tried on a few random ones.
 ssh_cmd="ssh -F $work/ssh_config"
 started=false
-for attempt in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
   port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
   write_configs "$port"
   "$sshd" -D -e -f "$work/sshd_config" 2>"$work/sshd.log" &
@@ -235,6 +235,23 @@ every_host_once="127.0.0.2x1 127.0.0.3x1 :x1"
 
 remove_results() { find "$data" -name '*_Extracted.csv' -delete; }
 
+# A run that ended with status 0 and, being --quiet, wrote nothing on standard
+# error: no progress line, no warning.
+check_quiet_success() {
+  local what=$1 status=$2
+  [ "$status" -eq 0 ] || { cat "$work/err" >&2; fail "$what ended with status $status"; }
+  [ ! -s "$work/err" ] || fail "$what wrote to standard error: $(cat "$work/err")"
+}
+
+# Every result beside its workbook, from one share on each host.
+check_beside_run() {
+  local what=$1 joblog=$2
+  check_beside
+  check_hosts "$joblog" "$every_host_once"
+  echo "$what: ${#inputs[@]} results beside their workbooks, one share on each host"
+  remove_results
+}
+
 # --- The cases ---------------------------------------------------------------
 
 spread_beside() {
@@ -243,12 +260,8 @@ spread_beside() {
   find "$data/south side" "$data/east" "$data/west" -type f -print0 |
     "$spread" --hosts "$hosts" --ssh "$ssh_cmd" --joblog "$work/spread.log" --rule numbers \
       --beside --quiet --files-from - -0 "$data/north" >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/err" >&2; fail "glyphtrawl-spread ended with status $status"; }
-  [ ! -s "$work/err" ] || fail "glyphtrawl-spread --quiet wrote to standard error: $(cat "$work/err")"
-  check_beside
-  check_hosts "$work/spread.log" "$every_host_once"
-  echo "glyphtrawl-spread: ${#inputs[@]} results beside their workbooks, one share on each host"
-  remove_results
+  check_quiet_success glyphtrawl-spread "$status"
+  check_beside_run glyphtrawl-spread "$work/spread.log"
 }
 
 # README's recipe, as it stands there, with this test's hosts and ssh.
@@ -258,16 +271,13 @@ readme_recipe() {
     cd "$work"
     find "$data" -name '*.csv' -print0 >list
     files=$(tr -cd '\0' <list | wc -c)
+    # shellcheck disable=SC2094 # stat only reads the list's size
     parallel --pipe --recend '\0' -N $(((files + 2) / 3)) --block "$(stat -c %s list)" \
       -j1 --sshlogin "$hosts" --ssh "$ssh_cmd" --joblog recipe.log -q \
       "$batch" --rule numbers --beside --quiet --files-from - -0 <list
   ) >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/err" >&2; fail "the README recipe ended with status $status"; }
-  [ ! -s "$work/err" ] || fail "the README recipe wrote to standard error: $(cat "$work/err")"
-  check_beside
-  check_hosts "$work/recipe.log" "$every_host_once"
-  echo "README recipe: ${#inputs[@]} results beside their workbooks, one share on each host"
-  remove_results
+  check_quiet_success "the README recipe" "$status"
+  check_beside_run "README recipe" "$work/recipe.log"
 }
 
 # Lists of a few files: every host works while there are files enough.
@@ -280,7 +290,7 @@ short_lists() {
     status=0
     "$spread" --hosts "$hosts" --ssh "$ssh_cmd" --joblog "$work/short/log" --rule numbers \
       --out-dir "$work/short" --quiet "$work/short/in" >/dev/null 2>"$work/err" || status=$?
-    [ "$status" -eq 0 ] || { cat "$work/err" >&2; fail "$files files: status $status"; }
+    check_quiet_success "glyphtrawl-spread over $files files" "$status"
     for id in $(seq 1 "$files"); do check_cells "$work/short/book ${id}_Extracted.csv" "$id"; done
     if [ "$files" -lt 3 ]; then
       [ "$(($(wc -l <"$work/short/log") - 1))" -eq "$files" ] ||
@@ -368,7 +378,7 @@ EOF
   local status=0
   "$spread" --hosts "$hosts" --ssh "$ssh_cmd" --joblog "$work/own.log" --batch "$work/batch-on-host" \
     --rule numbers --out-dir "$work/results" --quiet "$data" >/dev/null 2>"$work/err" || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/err" >&2; fail "glyphtrawl-spread ended with status $status"; }
+  check_quiet_success glyphtrawl-spread "$status"
   check_hosts "$work/own.log" "$every_host_once"
   local folder
   for folder in host-2 host-3 local; do
@@ -386,7 +396,7 @@ shared_folder() {
   local status=0
   "$spread" --hosts "$hosts" --ssh "$ssh_cmd" --joblog "$work/shared.log" --rule numbers \
     --out-dir "$shared" --quiet "$data" >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/err" >&2; fail "glyphtrawl-spread ended with status $status"; }
+  check_quiet_success glyphtrawl-spread "$status"
   check_hosts "$work/shared.log" "$every_host_once"
   check_collected "$shared"
   [ "$(tr -cd '\n' <"$work/out" | wc -c)" -eq $((${#inputs[@]} + 1)) ] ||
