@@ -10,8 +10,7 @@
 #                      --beside; every host works on lists of any length; a
 #                      failing share and an unreachable host end in status 1
 #       own-folders    --out-dir, each host with a folder of its own
-#       shared-folder  --out-dir, one folder shared by all hosts (fails while
-#                      runs into one folder take the same result names)
+#       shared-folder  --out-dir, one folder shared by all hosts
 # Exit status 77: sshd cannot run here (the test is skipped).
 set -euo pipefail
 
