@@ -27,6 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # fits. LibreOffice converts the formats that the engine does not read itself.
 set(glyphtrawl_package_depends "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc-nogui | libreoffice-calc")
+# glyphtrawl-spread shares a job out over ssh hosts by GNU parallel.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel, openssh-client")
 # CPack finds the programs among the packaged files with `file`, then asks
 # dpkg-shlibdeps which packages hold their libraries.
 find_program(GLYPHTRAWL_DPKG_SHLIBDEPS dpkg-shlibdeps)

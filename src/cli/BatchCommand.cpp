@@ -1,11 +1,14 @@
 #include "cli/BatchCommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "cli/InputFiles.h"
+#include "cli/OutputFolder.h"
 #include "cli/Terminal.h"
 #include "cli/TerminalJob.h"
 #include "core/Failure.h"
@@ -44,6 +47,20 @@ std::optional<UsageError> parameterProblem(Rule rule, const std::optional<std::s
   return std::nullopt;
 }
 
+// The job's files on standard output, each ended by a NUL byte, for a program
+// that shares them out (glyphtrawl-spread).
+int printFileList(const std::vector<std::string>& files, bool scanClean, Terminal& terminal) {
+  for (const std::string& file : files) std::fwrite(file.c_str(), 1, file.size() + 1, stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    terminal.printBlock(
+        "glyphtrawl-batch: the list of files could not be written to standard "
+        "output (" +
+        std::string(std::strerror(errno)) + ")");
+    return kFailureReported;
+  }
+  return scanClean ? kAllSaved : kFailureReported;
+}
+
 }  // namespace
 
 BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& arguments) {
@@ -76,6 +93,14 @@ BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& argumen
     }
     if (argument == "-0") {
       command.nulSeparated_ = true;
+      continue;
+    }
+    if (argument == "--quiet") {
+      command.quiet_ = true;
+      continue;
+    }
+    if (argument == "--list-files") {
+      command.listFiles_ = true;
       continue;
     }
     const bool takesValue = argument == "--rule" || argument == "--param" ||
@@ -117,7 +142,15 @@ BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& argumen
 }
 
 int BatchCommand::execute() const {
-  Terminal terminal(stderr);
+  // Listing saves nothing, so it leaves the output folder alone: with a folder
+  // of each machine's own it need not exist where the list is made.
+  if (outputFolder_ && !listFiles_) {
+    if (const auto problem = outputFolderProblem(absolutePath(*outputFolder_))) {
+      std::fprintf(stderr, "glyphtrawl-batch: %s\n", problem->c_str());
+      return kUsageError;
+    }
+  }
+  Terminal terminal(stderr, quiet_);
   FailureCount failures;
   TerminalReportSink reports(terminal, failures);
 
@@ -145,6 +178,7 @@ int BatchCommand::execute() const {
     terminal.printBlock("glyphtrawl-batch: no input file was found.");
     return kFailureReported;
   }
+  if (listFiles_) return printFileList(request.files, failures.count() == 0, terminal);
 
   TerminalProgress progress(terminal);
   TerminalDialogs dialogs(parameter_, terminal, failures);
@@ -181,6 +215,10 @@ std::string helpText() {
       "                   messages come in list order whatever N is\n"
       "  --files-from FILE  also take the paths listed in FILE (- for standard input),\n"
       "                   one a line, or NUL-separated with -0 (find -print0)\n"
+      "  --quiet          no progress lines; failures and warnings are still reported\n"
+      "  --list-files     only print the paths of the files the job would work on, each\n"
+      "                   ended by a NUL byte (as glyphtrawl-spread shares them out);\n"
+      "                   no workbook is read or written\n"
       "  PATH             a workbook file, or a folder scanned with all its subfolders\n"
       "\n"
       "A result is written beside its target and replaces an earlier file of that name\n"
@@ -188,7 +226,8 @@ std::string helpText() {
       "(the new result is named \"NAME (2).EXT\" instead). Each saved result's path goes\n"
       "to standard output, one per line; each failure report goes to standard error.\n"
       "Exit status: 0 when everything was saved, 1 when a failure was reported, 2 for a\n"
-      "usage error (nothing is read or written then).\n";
+      "usage error, such as an output folder that is missing or cannot be written to\n"
+      "(nothing is read or written then).\n";
   return text;
 }
 

@@ -4,7 +4,7 @@
 // command line over the given files and folders.
 //   glyphtrawl-batch --rule RULE [--param TEXT] [--combined]
 //                    (--out-dir DIR | --beside) [--ext EXT] [--trash] [--jobs N]
-//                    [--files-from FILE [-0]] PATH...
+//                    [--files-from FILE [-0]] [--quiet] [--list-files] PATH...
 
 #include <optional>
 #include <string>
@@ -18,7 +18,8 @@ namespace gt::cli {
 
 inline constexpr const char* kUsage =
     "usage: glyphtrawl-batch --rule RULE [--param TEXT] [--combined] (--out-dir DIR | --beside)\n"
-    "                        [--ext EXT] [--trash] [--jobs N] [--files-from FILE [-0]] [PATH...]\n";
+    "                        [--ext EXT] [--trash] [--jobs N] [--files-from FILE [-0]] [--quiet]\n"
+    "                        [--list-files] [PATH...]\n";
 
 // Exit statuses.
 inline constexpr int kAllSaved = 0;
@@ -54,6 +55,8 @@ class BatchCommand {
   int jobs_ = 0;  // 0: one per core
   std::optional<std::string> filesFrom_;
   bool nulSeparated_ = false;
+  bool quiet_ = false;      // no progress lines
+  bool listFiles_ = false;  // print the input files instead of working on them
   std::vector<std::string> paths_;
 };
 

@@ -32,8 +32,8 @@ std::string withLineBreaks(std::string_view text) {
   return lines;
 }
 
-Terminal::Terminal(std::FILE* errorStream)
-    : stream_(errorStream), showsProgress_(::isatty(::fileno(errorStream)) == 1) {}
+Terminal::Terminal(std::FILE* errorStream, bool quiet)
+    : stream_(errorStream), quiet_(quiet), showsProgress_(::isatty(::fileno(errorStream)) == 1) {}
 
 // The value shows with the next caption, which the job sets right after it.
 void Terminal::setProgressValue(int value) {
@@ -51,6 +51,7 @@ void Terminal::setProgressText(const std::string& text) {
 }
 
 void Terminal::drawProgress(bool force) {
+  if (quiet_) return;
   if (!showsProgress_) {
     // A log gets one line per file, when the file starts.
     if (value_ == valueLogged_ || !namesAFile(text_)) return;

@@ -4,7 +4,8 @@
 // messages as blocks of lines, and progress. On a terminal the progress is one
 // line redrawn in place and cleared before anything else is printed, the
 // result paths of standard output too; written to a file or a pipe it is one
-// plain line per file.
+// plain line per file. A quiet terminal shows no progress at all; reports and
+// messages come as always.
 
 #include <chrono>
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace gt::cli {
 
 class Terminal {
  public:
-  explicit Terminal(std::FILE* errorStream);
+  explicit Terminal(std::FILE* errorStream, bool quiet = false);
 
   void setProgressValue(int value);
   void setProgressText(const std::string& text);
@@ -35,6 +36,7 @@ class Terminal {
   void drawProgress(bool force);
 
   std::FILE* stream_;
+  bool quiet_;
   bool showsProgress_;
   bool progressShown_ = false;
   int value_ = 0;

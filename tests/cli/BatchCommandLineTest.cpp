@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -350,14 +351,70 @@ TEST_F(Batch, FileThatFailsToOpenIsReportedAndTheRestIsSaved) {
   EXPECT_FALSE(fs::exists(outDir() + "/Broken_Extracted.xlsx"));
 }
 
-TEST_F(Batch, MissingOutputFolderIsRefused) {
+struct OutputFolderCase {
+  const char* label;
+  const char* folder;  // inside the output side of the test
+  const char* reason;
+};
+
+void PrintTo(const OutputFolderCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class UnusableOutputFolder : public Batch,
+                             public ::testing::WithParamInterface<OutputFolderCase> {};
+
+// A run that could save nothing ends before any file is read, even its list of
+// files (which here does not exist, and would be a failure of its own), as a
+// usage error naming the folder.
+TEST_P(UnusableOutputFolder, IsAUsageErrorNamingItBeforeAnyFileIsRead) {
+  const OutputFolderCase& c = GetParam();
   input("Good.xlsx", {{"Data", {{1, 1, "g1"}}}});
-  const BatchOutcome result =
-      run({"--rule", "numbers", "--out-dir", outDir() + "/missing", "Good.xlsx"});
-  EXPECT_EQ(result.exitStatus, kFailureReported);
-  EXPECT_NE(result.err.find("Folder does not exist. Please select another folder."),
-            std::string::npos);
+  out.writeFile("out/a file");
+  out.makeFolder("out/locked");
+  out.chmod("out/locked", 0555);
+  // Root may write anywhere: the program then runs as nobody, who may pass
+  // through the test's folders.
+  ::chmod(out.path().c_str(), 0755);
+  ::chmod(outDir().c_str(), 0755);
+  BatchCall call;
+  call.arguments = {"--rule",       "numbers",     "--out-dir",         out.path(c.folder),
+                    "--files-from", "no list.txt", in.path("Good.xlsx")};
+  call.asNobody = geteuid() == 0;
+  const BatchOutcome result = runBatch(call);
+  EXPECT_EQ(result.exitStatus, kUsageError) << result.err;
+  EXPECT_EQ(result.err,
+            "glyphtrawl-batch: the output folder '" + out.path(c.folder) + "' " + c.reason + "\n");
   EXPECT_TRUE(result.out.empty());
+  EXPECT_EQ(entriesOf(out.path("out/locked")), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, UnusableOutputFolder,
+    ::testing::Values(OutputFolderCase{"Missing", "out/missing", "does not exist"},
+                      OutputFolderCase{"AFile", "out/a file", "is not a folder"},
+                      OutputFolderCase{"NotWritable", "out/locked",
+                                       "cannot be written to (Permission denied)"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The files a job would work on, from the same folder scan, NUL-ended for a
+// program that shares them out; nothing is written, and the output folder,
+// which a listing does not use, need not exist where the list is made.
+TEST_F(Batch, ListFilesPrintsTheScannedFilesAndWritesNothing) {
+  input("tree/b.xlsx", {{"Data", {{1, 1, "b1"}}}});
+  input("tree/a\nline break.xlsx", {{"Data", {{1, 1, "a1"}}}});
+  input("tree/sub/c.xlsx", {{"Data", {{1, 1, "c1"}}}});
+  input("tree/~$a.xlsx", {{"Data", {{1, 1, "z1"}}}});
+  std::ofstream(in.path("tree/notes.txt")) << "not a workbook";
+  const std::vector<std::string> before = entriesOf(in.path("tree"));
+  const BatchOutcome result = run({"--rule", "numbers", "--ext", "xlsx", "--out-dir",
+                                   outDir() + "/elsewhere", "--list-files", "tree"});
+  EXPECT_EQ(result.exitStatus, kAllSaved) << result.err;
+  EXPECT_EQ(result.out, in.path("tree/a\nline break.xlsx") + '\0' + in.path("tree/b.xlsx") + '\0' +
+                            in.path("tree/sub/c.xlsx") + '\0');
+  EXPECT_TRUE(result.err.empty()) << result.err;
+  EXPECT_EQ(entriesOf(in.path("tree")), before);
+  EXPECT_EQ(entriesOf(outDir()), std::vector<std::string>{});
 }
 
 TEST_F(Batch, ReadOnlyOldOutputIsDeletedAndReplaced) {

@@ -51,6 +51,30 @@ TEST_F(BatchOutput, ALogGetsOneLinePerFileAndNoCarriageReturn) {
   EXPECT_EQ(lines(run.out).size(), 3U);
 }
 
+// --quiet: no progress line, but the report of a file that fails comes as
+// always, and so do the saved results' paths.
+TEST_F(BatchOutput, QuietLeavesOutTheProgressOnly) {
+  folder.writeFile("broken.xlsx", "not a workbook");
+  BatchCall call;
+  call.arguments = {"--rule",
+                    "numbers",
+                    "--quiet",
+                    "--out-dir",
+                    folder.path("out"),
+                    folder.path("a.xlsx"),
+                    folder.path("broken.xlsx"),
+                    folder.path("c.xlsx")};
+  call.workingFolder = folder.path();
+  const BatchOutcome run = runBatch(call);
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_EQ(run.err.find("%]"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Application Error (Processing: broken.xlsx)\nCannot open 'broken.xlsx'"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(lines(run.out), (std::vector<std::string>{folder.path("out/a_Extracted.xlsx"),
+                                                      folder.path("out/c_Extracted.xlsx")}));
+}
+
 // Both streams on one terminal, as a user runs it: every printed result path
 // starts a line of its own, not the end of the progress line.
 TEST_F(BatchOutput, OnATerminalTheProgressLineIsEndedBeforeAPathIsPrinted) {

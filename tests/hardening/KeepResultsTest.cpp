@@ -212,7 +212,8 @@ const Row kRows[] = {
        made.asNobody = geteuid() == 0;
        return made;
      },
-     {1, {}, {"takes no new file"}, {}}},
+     // Found before any file is read: a usage error naming the folder.
+     {2, {}, {"the output folder '", "/out' cannot be written to (Permission denied)"}, {}}},
 };
 
 class KeepResults : public testing::TestWithParam<Row> {};

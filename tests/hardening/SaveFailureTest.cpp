@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, EngineSave,
 class BatchSave : public BatchFolders, public testing::WithParamInterface<Obstacle> {};
 
 // Both results of the run meet the obstacle; each is reported, the run ends
-// with exit status 1 and the inputs are untouched.
+// with exit status 1 and the inputs are untouched. A folder that takes no
+// file at all is found before any file is read: a usage error naming it.
 TEST_P(BatchSave, ReportsEveryUnsavedResult) {
   const Obstacle obstacle = GetParam();
   const std::string folder = root().path("blocked");
@@ -138,10 +139,16 @@ TEST_P(BatchSave, ReportsEveryUnsavedResult) {
   const BatchOutcome run = runBatchInto(folder, {firstGood(), lastGood()});
 
   ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 1) << run.err;
   EXPECT_EQ(run.out, "") << "nothing was saved";
-  for (const std::string name : {"first_Extracted.csv", "last_Extracted.xlsx"}) {
-    EXPECT_NE(run.err.find("Cannot save '" + name + "'"), std::string::npos) << run.err;
+  if (obstacle == Obstacle::ReadOnlyFolder) {
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_EQ(run.err, "glyphtrawl-batch: the output folder '" + folder +
+                           "' cannot be written to (Read-only file system)\n");
+  } else {
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    for (const std::string name : {"first_Extracted.csv", "last_Extracted.xlsx"}) {
+      EXPECT_NE(run.err.find("Cannot save '" + name + "'"), std::string::npos) << run.err;
+    }
   }
   EXPECT_EQ(snapshotOf(folder), outputsBefore) << "no temporary file is left";
   EXPECT_EQ(snapshotOf(inputFolder()), inputsBefore);

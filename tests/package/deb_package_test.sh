@@ -44,12 +44,13 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 program_folder=$root/usr/lib/glyphtrawl
 for file in usr/lib/glyphtrawl/glyphtrawl usr/lib/glyphtrawl/glyphtrawl-batch \
-  usr/bin/glyphtrawl usr/bin/glyphtrawl-batch usr/share/applications/glyphtrawl.desktop \
+  usr/lib/glyphtrawl/glyphtrawl-spread usr/bin/glyphtrawl usr/bin/glyphtrawl-batch \
+  usr/bin/glyphtrawl-spread usr/share/applications/glyphtrawl.desktop \
   usr/share/icons/hicolor/256x256/apps/glyphtrawl.png usr/lib/glyphtrawl/HAND-M.CUR \
   usr/lib/glyphtrawl/drag.ico; do
   [ -e "$root/$file" ] || fail "the package does not install /$file"
 done
-for program in glyphtrawl glyphtrawl-batch; do
+for program in glyphtrawl glyphtrawl-batch glyphtrawl-spread; do
   [ -L "$root/usr/bin/$program" ] && [ "$(readlink "$root/usr/bin/$program")" = "../lib/glyphtrawl/$program" ] ||
     fail "/usr/bin/$program is not a relative link into the program folder"
 done
@@ -68,6 +69,17 @@ status=0
 [ $status -eq 0 ] || { cat "$work/errors" >&2; fail "the unpacked glyphtrawl-batch ended with status $status"; }
 "$built_batch" --rule numbers --out-dir "$work/built" "$program_folder/Samples/$sample" \
   >/dev/null 2>&1 || fail "the built glyphtrawl-batch failed on the unpacked sample"
+
+# glyphtrawl-spread, started through its link, finds the glyphtrawl-batch
+# beside it (on this machine alone, ':', so no ssh is needed).
+if command -v parallel >/dev/null; then
+  mkdir "$work/spread"
+  "$root/usr/bin/glyphtrawl-spread" --hosts : --rule numbers --out-dir "$work/spread" --quiet \
+    "$program_folder/Samples/$sample" >"$work/spread-printed" 2>"$work/errors" ||
+    { cat "$work/errors" >&2; fail "the unpacked glyphtrawl-spread failed"; }
+  [ "$(cat "$work/spread-printed")" = "$work/spread/Product Catalogue_Extracted.xlsx" ] ||
+    fail "the unpacked glyphtrawl-spread printed '$(cat "$work/spread-printed")'"
+fi
 
 expected="$work/packaged/Product Catalogue_Extracted.xlsx"
 [ "$(cat "$work/printed")" = "$expected" ] ||
