@@ -71,8 +71,18 @@ expect "glyphtrawl-batch --rule 0 -- -" "-odd.xlsx" --rule 0 -- -
 zsh_completion=$completion/_glyphtrawl-batch
 if command -v zsh >/dev/null; then
   zsh -n "$zsh_completion" || { echo "FAILED: zsh cannot parse $zsh_completion" >&2; status=1; }
+  # One Tab in an interactive zsh: completed line by completed line.
+  lines=("--rule al" "--rule non" "--ou" "--vers" "--out-dir Rep" "--out-dir S" "--beside Sa"
+    "--files-from St")
+  completed=("--rule alpha" "--rule non-alphanumeric" "--out-dir" "--version" "--out-dir Reports\\ 2024"
+    "--out-dir S" "--beside Sales.xlsx" "--files-from Stock.ods")
+  got=$(timeout 120 zsh -f "$(dirname "$0")/zsh_complete.zsh" "$completion" "$work" \
+    "${lines[@]/#/glyphtrawl-batch }" | LC_ALL=C sort) ||
+    { echo "FAILED: zsh did not complete" >&2; status=1; }
+  same_lists "the lines that zsh completes" expected \
+    "$(printf 'glyphtrawl-batch %s\n' "${completed[@]}" | LC_ALL=C sort)" zsh "$got" || status=1
 else
-  echo "zsh is not installed (scripts/setup installs it): its completion was not parsed"
+  echo "zsh is not installed (scripts/setup installs it): its completion was not tried"
 fi
 zsh_options=$(sed -n "/^_arguments/,\$p" "$zsh_completion" |
   grep -oE "(\{-[a-z0-9-]+(,-[-a-z0-9]+)*\}'?|-{1,2}[a-z0-9][-a-z0-9]*)\[" |
