@@ -49,11 +49,10 @@ installed || fail "apt-get did not install glyphtrawl"
 mapfile -t package_files < <(dpkg -L glyphtrawl)
 echo "installed: ${#package_files[@]} paths"
 
-# The command as a user's shell finds it.
-[ "$(command -v glyphtrawl-batch)" = /usr/bin/glyphtrawl-batch ] ||
-  fail "glyphtrawl-batch is found as '$(command -v glyphtrawl-batch)', not /usr/bin/glyphtrawl-batch"
+# The commands in /usr/bin (not one that an earlier `cmake --install` may have
+# put in /usr/local/bin).
 for program in glyphtrawl glyphtrawl-batch; do
-  printed=$("$program" --version) || fail "$program --version failed"
+  printed=$("/usr/bin/$program" --version) || fail "$program --version failed"
   [ "$printed" = "$program $version" ] || fail "$program --version printed '$printed'"
   page=$(man -w "$program") || fail "man finds no page for $program"
   [ "$page" = "/usr/share/man/man1/$program.1.gz" ] || fail "man -w $program gives $page"
@@ -62,7 +61,7 @@ done
 
 sample="/usr/lib/glyphtrawl/Samples/Product Catalogue.xlsx"
 mkdir "$work/results"
-(cd "$work" && glyphtrawl-batch --rule numbers --out-dir results "$sample" >printed 2>errors) ||
+(cd "$work" && /usr/bin/glyphtrawl-batch --rule numbers --out-dir results "$sample" >printed 2>errors) ||
   { cat "$work/errors" >&2; fail "the installed glyphtrawl-batch failed on $sample"; }
 [ -s "$work/results/Product Catalogue_Extracted.xlsx" ] ||
   fail "the installed glyphtrawl-batch wrote no result: $(cat "$work/printed")"
