@@ -19,7 +19,7 @@ help_options() {
 # The rules of a --help text on standard input, "NUMBER NAME" one a line,
 # sorted: the indented lines that begin with a number and a name.
 help_rules() {
-  awk '/^ +[0-9]+ +[a-z][a-z-]* / { print $1, $2 }' | LC_ALL=C sort -u
+  awk '/^ +[0-9]+ +[a-z][a-z-]*( |$)/ { print $1, $2 }' | LC_ALL=C sort -u
 }
 
 # The lines that follow ".TP" in section SECTION of the manual page source
