@@ -111,6 +111,9 @@ desktop-file-validate "$root/usr/share/applications/glyphtrawl.desktop" ||
   fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.quorvane.glyphtrawl.metainfo.xml" ||
   fail "the AppStream metadata does not validate"
+# As a software centre sees the installed tree: the metadata's launchable is
+# the package's desktop entry.
+appstreamcli validate-tree --no-net "$root" || fail "the installed tree does not validate for AppStream"
 
 # lintian as a Debian maintainer runs it: no error; what else it says is shown.
 lintian_status=0
