@@ -4,10 +4,18 @@ set(CPACK_PACKAGE_NAME glyphtrawl)
 set(CPACK_PACKAGE_VENDOR "Quorvane")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Extract characters from every cell of many spreadsheet workbooks")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Glyphtrawl takes many spreadsheet workbooks and, for every used cell of every worksheet, \
-extracts characters from the cell's displayed text by one of eleven rules into result \
-workbooks. It comes as a window program and as the batch command glyphtrawl-batch.")
+# The long description in lines that fit a terminal, as Debian's tools show it.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Glyphtrawl takes many spreadsheet workbooks and, for every used cell of every"
+  "worksheet, extracts characters from the text that the cell displays by one of"
+  "eleven rules: the letters, the digits, both or everything else; the characters"
+  "of a typed set; the text after or before a typed text; the first or last few"
+  "characters, or the text from or up to a position. The results go into result"
+  "workbooks, one per file or one combined, in a folder or beside each file."
+  ""
+  "It reads xlsx, ods, xls and csv workbooks itself and other formats through"
+  "LibreOffice, and never writes an input file. It comes as a window program and"
+  "as the batch command glyphtrawl-batch.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 # The install rules write the final prefix into the desktop entry; with
@@ -15,14 +23,31 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 
-if(GLYPHTRAWL_SUPPORT_ADDRESS)
-  set(CPACK_PACKAGE_CONTACT "Glyphtrawl <${GLYPHTRAWL_SUPPORT_ADDRESS}>")
+# Debian's Maintainer field needs a mail address. Without one given, the
+# support address serves; without that, a placeholder under the reserved
+# .invalid domain says plainly that the package has no contact.
+set(GLYPHTRAWL_PACKAGE_MAINTAINER "" CACHE STRING
+    "Maintainer of the Debian package, as \"Name <address>\"; empty: the support address")
+if(GLYPHTRAWL_PACKAGE_MAINTAINER)
+  set(GLYPHTRAWL_MAINTAINER "${GLYPHTRAWL_PACKAGE_MAINTAINER}")
+elseif(GLYPHTRAWL_SUPPORT_ADDRESS)
+  set(GLYPHTRAWL_MAINTAINER "Glyphtrawl developers <${GLYPHTRAWL_SUPPORT_ADDRESS}>")
 else()
-  set(CPACK_PACKAGE_CONTACT "Glyphtrawl developers")
+  set(GLYPHTRAWL_MAINTAINER "Glyphtrawl developers <no-contact@glyphtrawl.invalid>")
 endif()
+set(CPACK_PACKAGE_CONTACT "${GLYPHTRAWL_MAINTAINER}")
+
+# The version of project() with the package's own revision; the changelog in
+# dist/ names the same.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(GLYPHTRAWL_DEBIAN_VERSION "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Files and folders of the package get 0644 and 0755 whatever the umask of
+# the build, and the control files the modes that dpkg expects.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The window asks for Arial; Liberation Sans has its metrics, so every caption
 # fits. LibreOffice converts the formats that the engine does not read itself.
 set(glyphtrawl_package_depends "fonts-liberation2")

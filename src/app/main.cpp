@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <random>
+#include <string_view>
 
 #include "app/DialogReportSink.h"
 #include "app/Form1.h"
@@ -28,10 +31,41 @@ std::string homePage(const std::string& programFolder) {
   return programFolder + gt::kNativeSeparator + "README.md";
 }
 
+constexpr const char kHelp[] =
+    "usage: glyphtrawl [-h | --help | --version]\n"
+    "\n"
+    "Opens the Glyphtrawl window, which extracts characters from the displayed text of\n"
+    "every used cell of every worksheet of the listed workbooks, by one rule, into\n"
+    "result workbooks. glyphtrawl-batch runs the same job from the command line.\n"
+    "\n"
+    "  -h, --help       print this help and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "The standard options of Qt programs, such as -platform and -style, are accepted too.\n";
+
+// --help and --version answer on the terminal before any window exists, so
+// they work without a display. Returns the exit status when one was answered.
+std::optional<int> answeredWithoutWindow(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--version") {
+      std::printf("glyphtrawl %s\n", gt::kVersion);
+      return 0;
+    }
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const auto status = answeredWithoutWindow(argc, argv)) return *status;
   QApplication application(argc, argv);
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(gt::kVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral("glyphtrawl"));
 
   const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();

@@ -79,6 +79,7 @@ BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& argumen
       continue;
     }
     if (argument == "--help" || argument == "-h") return HelpRequested{};
+    if (argument == "--version") return VersionRequested{};
     if (argument == "--combined") {
       command.combined_ = true;
       continue;
@@ -214,11 +215,14 @@ std::string helpText() {
       "  --jobs N         work on N files at once (default: one per core); results and\n"
       "                   messages come in list order whatever N is\n"
       "  --files-from FILE  also take the paths listed in FILE (- for standard input),\n"
-      "                   one a line, or NUL-separated with -0 (find -print0)\n"
+      "                   one a line\n"
+      "  -0               the list of --files-from is NUL-separated (find -print0)\n"
       "  --quiet          no progress lines; failures and warnings are still reported\n"
       "  --list-files     only print the paths of the files the job would work on, each\n"
       "                   ended by a NUL byte (as glyphtrawl-spread shares them out);\n"
       "                   no workbook is read or written\n"
+      "  -h, --help       print this help and exit\n"
+      "  --version        print the version and exit\n"
       "  PATH             a workbook file, or a folder scanned with all its subfolders\n"
       "\n"
       "A result is written beside its target and replaces an earlier file of that name\n"

@@ -27,6 +27,7 @@ inline constexpr int kFailureReported = 1;
 inline constexpr int kUsageError = 2;
 
 struct HelpRequested {};
+struct VersionRequested {};
 
 struct UsageError {
   std::string message;
@@ -34,7 +35,7 @@ struct UsageError {
 
 class BatchCommand {
  public:
-  using Parsed = std::variant<BatchCommand, HelpRequested, UsageError>;
+  using Parsed = std::variant<BatchCommand, HelpRequested, VersionRequested, UsageError>;
 
   // The options of a command line (without the program name). The rule's
   // parameter is checked here, so a job never starts with one that cannot

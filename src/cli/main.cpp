@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/BatchCommand.h"
+#include "core/BuildConfig.h"
 
 int main(int argc, char** argv) {
   using namespace gt::cli;
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
       BatchCommand::parse(std::vector<std::string>(argv + 1, argv + argc));
   if (std::holds_alternative<HelpRequested>(parsed)) {
     std::fputs(helpText().c_str(), stdout);
+    return kAllSaved;
+  }
+  if (std::holds_alternative<VersionRequested>(parsed)) {
+    std::printf("glyphtrawl-batch %s\n", gt::kVersion);
     return kAllSaved;
   }
   if (const auto* error = std::get_if<UsageError>(&parsed)) {

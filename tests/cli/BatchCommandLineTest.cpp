@@ -143,6 +143,20 @@ TEST_F(Batch, HelpPrintsTheUsageAndEveryRuleName) {
   }
 }
 
+// --version answers alone, whatever else the line holds or lacks, and reads
+// or writes no file.
+TEST_F(Batch, VersionPrintsTheVersionOfTheBuild) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, {"--rule", "0", "--version", "missing.xlsx"}}) {
+    const BatchOutcome result = run(arguments);
+    EXPECT_EQ(result.exitStatus, kAllSaved);
+    EXPECT_EQ(result.out, "glyphtrawl-batch " GLYPHTRAWL_VERSION "\n");
+    EXPECT_TRUE(result.err.empty()) << result.err;
+  }
+  EXPECT_TRUE(fs::is_empty(in.path()));
+  EXPECT_TRUE(fs::is_empty(outDir()));
+}
+
 struct RuleRun {
   const char* label;
   std::string rule;  // as typed: a name or an index

@@ -1,9 +1,12 @@
 // Draws the program's own images at build time: the hand pointer
 // (HAND-M.CUR), the list's drag pointer (drag.ico) and the program icon
-// (glyphtrawl.png). Usage: make_program_images OUTPUT_FOLDER
+// (glyphtrawl.png) into PROGRAM_FOLDER, and the icon at the sizes of the
+// desktop's icon theme into ICON_FOLDER/NxN/apps/glyphtrawl.png.
+// Usage: make_program_images PROGRAM_FOLDER ICON_FOLDER
 
 #include <QByteArray>
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -59,12 +62,17 @@ QImage dragImage() {
   return image;
 }
 
-// A worksheet grid with a few picked cells under a magnifying lens.
-QImage programIcon() {
-  QImage image(256, 256, QImage::Format_ARGB32);
+// The sizes of the icon theme's fixed-size folders.
+constexpr int kThemeIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// A worksheet grid with a few picked cells under a magnifying lens, drawn on
+// a 256 by 256 canvas scaled to size, so each size is drawn, not shrunk.
+QImage programIcon(int size = 256) {
+  QImage image(size, size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size / 256.0, size / 256.0);
   painter.setPen(QPen(QColor(0x1d, 0x5e, 0x3a), 8));
   painter.setBrush(QColor(0xf4, 0xfa, 0xf6));
   painter.drawRoundedRect(QRectF(16, 24, 200, 200), 18, 18);
@@ -145,19 +153,31 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The icon at every size of the theme, each in its NxN/apps folder.
+bool writeThemeIcons(const QString& iconFolder) {
+  for (const int size : kThemeIconSizes) {
+    const QString folder = iconFolder + QStringLiteral("/%1x%1/apps").arg(size);
+    if (!QDir().mkpath(folder) || !programIcon(size).save(folder + "/glyphtrawl.png", "PNG")) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_program_images OUTPUT_FOLDER\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_program_images PROGRAM_FOLDER ICON_FOLDER\n");
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
   const bool written = writeFile(folder + "HAND-M.CUR", iconFile(handImage(), true, 5, 0)) &&
                        writeFile(folder + "drag.ico", iconFile(dragImage(), false)) &&
-                       programIcon().save(folder + "glyphtrawl.png", "PNG");
+                       programIcon().save(folder + "glyphtrawl.png", "PNG") &&
+                       writeThemeIcons(QString::fromLocal8Bit(argv[2]));
   if (!written) {
-    std::fprintf(stderr, "make_program_images: cannot write into %s\n", argv[1]);
+    std::fprintf(stderr, "make_program_images: cannot write into %s or %s\n", argv[1], argv[2]);
     return 1;
   }
   return 0;
