@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "RecordingSink.h"
+#include "../RecordingSink.h"
 #include "core/Failure.h"
 #include "support/Fixtures.h"
 #include "support/TestFolder.h"
