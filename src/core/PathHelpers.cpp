@@ -73,12 +73,4 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool ListViewContains(const std::vector<std::string>& entries, std::string_view text) {
-  bool found = false;
-  for (const std::string& entry : entries) {
-    found = found || entry == text;
-  }
-  return found;
-}
-
 }  // namespace gt

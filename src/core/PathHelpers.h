@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace gt {
 
@@ -23,6 +22,5 @@ std::string GetExtension(std::string_view path);
 std::string NormalizeBackslashes(std::string_view path, char separator = kNativeSeparator);
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
-bool ListViewContains(const std::vector<std::string>& entries, std::string_view text);
 
 }  // namespace gt

@@ -5,6 +5,7 @@
 #include "core/Locators.h"
 #include "core/PathHelpers.h"
 #include "filelist/FileListHandlers.h"
+#include "filelist/ListEntries.h"
 #include "filelist/SampleFiles.h"
 
 namespace gt {
