@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "spreadsheet/formats/ods/OdsXmlText.h"
+#include "spreadsheet/io/XmlText.h"
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/EngineInternals.h"
 
