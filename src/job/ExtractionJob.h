@@ -10,35 +10,15 @@
 // inputs or over a result it saved itself.
 
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "core/Dialogs.h"
 #include "core/ErrorTrap.h"
-#include "core/ReportSink.h"
-#include "extract/WorksheetPass.h"
-#include "job/JobProgress.h"
 #include "job/JobRequest.h"
-#include "job/OpenWorkbooks.h"
-#include "spreadsheet/Spreadsheet.h"
+#include "job/JobServices.h"
 
 namespace gt {
 
-class FileEvents;
-class FileEventRecorder;
-struct OpenedFile;
-struct ResultInProgress;
-
-struct JobServices {
-  JobProgress& progress;
-  Dialogs& dialogs;
-  ReportSink& reports;
-  sheet::ApplicationFactory& applications;
-  // Which listed workbook, or result the job would replace, a spreadsheet
-  // program has open; the job warns about it. Empty: the real test.
-  OpenWorkbookTest openWorkbooks;
-};
+struct JobRun;
 
 class ExtractionJob {
  public:
@@ -55,26 +35,10 @@ class ExtractionJob {
   }
 
  private:
-  // One job's variables; fresh for every job.
-  struct Run;
-  class EventShower;
-
   void runJob(const JobRequest& request);
   bool refusesToStart(ErrorTrap& trap, const JobRequest& request);
-  bool askForParameter(ErrorTrap& trap, Run& run);
-  bool beginFile(ErrorTrap& trap, const Run& run, std::size_t index, JobProgress& progress);
-  void extractSeparately(Run& run, EventShower& shower);
-  void processSeparately(const Run& run, std::size_t index, FileEvents& events);
-  bool streamSeparately(ErrorTrap& trap, const Run& run, const std::string& file,
-                        const std::string& outputFolder, sheet::Application* application,
-                        ResultInProgress& result, FileEventRecorder& recorder);
-  void extractIntoCombined(ErrorTrap& trap, Run& run, EventShower& shower);
-  void extractOneIntoCombined(ErrorTrap& trap, Run& run, std::size_t index, OpenedFile& file);
-  bool extract(ErrorTrap& trap, const Run& run, sheet::Workbook& source, ResultWorkbook* result,
-               PassProgress& progress, ReportSink& reports);
-  void saveCombined(Run& run);
-  void commit(Run& run, sheet::PreparedFile& prepared, const std::string& wantedPath);
-  void finish(ErrorTrap& trap, Run& run);
+  bool askForParameter(ErrorTrap& trap, JobRun& run);
+  void finish(ErrorTrap& trap, JobRun& run);
   void showMessage(const std::string& text);
 
   JobServices services_;
