@@ -27,7 +27,7 @@ constexpr std::int32_t kCaptionRowStep = 100;
 std::string resultSheetName(const std::string& workbookName, const sheet::Sheet& worksheet,
                             OutputMode mode) {
   if (mode == OutputMode::CombinedFile) {
-    return GetFileName(RemoveExtension(workbookName)) + "_" + worksheet.name();
+    return fileNameOfPath(withoutExtension(workbookName)) + "_" + worksheet.name();
   }
   return worksheet.name();
 }
@@ -213,7 +213,7 @@ bool runWorksheetPass(Rule rule, const RuleParameter& parameter, OutputMode mode
                       ReportSink& reports) {
   PassRun run(rule, parameter, mode, result, progress, reports);
   ErrorTrap& trap = run.trap();
-  run.start([&] { return GetFileName(source.name()); });
+  run.start([&] { return fileNameOfPath(source.name()); });
   std::vector<sheet::Sheet*> worksheets;
   if (!trap.step(106, [&] { worksheets = source.worksheets(); })) return false;
   for (sheet::Sheet* worksheet : worksheets) {
@@ -235,7 +235,7 @@ StreamedWorksheetPass::StreamedWorksheetPass(Rule rule, const RuleParameter& par
                                              ResultWorkbook& result, PassProgress& progress,
                                              ReportSink& reports)
     : run_(std::make_unique<PassRun>(rule, parameter, mode, result, progress, reports)) {
-  run_->start([&] { return GetFileName(fileName); });
+  run_->start([&] { return fileNameOfPath(fileName); });
 }
 
 StreamedWorksheetPass::~StreamedWorksheetPass() = default;

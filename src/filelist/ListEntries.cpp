@@ -2,7 +2,7 @@
 
 namespace gt {
 
-bool ListViewContains(const std::vector<std::string>& entries, std::string_view text) {
+bool listContains(const std::vector<std::string>& entries, std::string_view text) {
   bool found = false;
   for (const std::string& entry : entries) {
     found = found || entry == text;

@@ -8,6 +8,6 @@
 
 namespace gt {
 
-bool ListViewContains(const std::vector<std::string>& entries, std::string_view text);
+bool listContains(const std::vector<std::string>& entries, std::string_view text);
 
 }  // namespace gt

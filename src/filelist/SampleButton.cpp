@@ -50,7 +50,7 @@ void FileListHandlers::loadSampleFiles() {
   const std::string stored = choices_.sampleRecord("False");
   const EventPump pump = [this] { seams_.window.processEvents(); };
   for (const std::string& path : splitRecord(UnscrambleText(stored, kSnapshotKey, pump))) {
-    if (PathExists(path) && !ListViewContains(entriesOf(seams_.list), path)) {
+    if (pathExists(path) && !listContains(entriesOf(seams_.list), path)) {
       seams_.list.add(path);
     }
   }

@@ -35,7 +35,7 @@ void extractOneIntoCombined(ErrorTrap& trap, JobRun& run, std::size_t index, Ope
   });
   if (!opened || file.workbook == nullptr) {
     if (run.combinedIncompleteBecause.empty()) {
-      run.combinedIncompleteBecause = GetFileName(path) + " could not be read";
+      run.combinedIncompleteBecause = fileNameOfPath(path) + " could not be read";
     }
     return;
   }
@@ -49,7 +49,7 @@ void extractOneIntoCombined(ErrorTrap& trap, JobRun& run, std::size_t index, Ope
       extract(trap, run, *file.workbook, run.combined.workbook ? &*run.combined.workbook : nullptr,
               run.services.progress, run.services.reports);
   if (!complete && run.combinedIncompleteBecause.empty()) {
-    run.combinedIncompleteBecause = GetFileName(path) + " could not be extracted completely";
+    run.combinedIncompleteBecause = fileNameOfPath(path) + " could not be extracted completely";
   }
   releaseQuietly(file.application.get(), *file.workbook);
 }
@@ -58,13 +58,13 @@ void saveCombinedFile(JobRun& run) {
   std::string wanted = combinedOutputPath(run.combinedFolder, run.combinedExtension);
   if (!run.combinedIncompleteBecause.empty()) {
     throw Failure("The combined result was not saved, since " + run.combinedIncompleteBecause +
-                  "; an earlier " + GetFileName(wanted) + " is left as it was.");
+                  "; an earlier " + fileNameOfPath(wanted) + " is left as it was.");
   }
   const int sheets = run.combined.get().workbook.sheetCount();
   if (holdsOneSheetOnly(run.combinedExtension) && sheets > 1) {
     wanted = withExtension(wanted, "xlsx");
     run.note = "The combined result has " + std::to_string(sheets) +
-               " sheets and a CSV file holds one, so it was saved as " + GetFileName(wanted) + ".";
+               " sheets and a CSV file holds one, so it was saved as " + fileNameOfPath(wanted) + ".";
   }
   run.commit(*run.combined.get().workbook.prepareSave(wanted), wanted);
 }

@@ -29,7 +29,7 @@ constexpr int kFirstPromptedRule = 4;
 std::vector<std::string> filesToBeOpen(const JobRequest& request) {
   std::vector<std::string> files = request.files;
   auto folderFor = [&](const std::string& file) {
-    return request.besideSource ? GetFolderPath(file) : request.outputFolder;
+    return request.besideSource ? folderPathOf(file) : request.outputFolder;
   };
   if (request.combinedFile) {
     const std::string extension = fileNameExtension(request.files.front());
@@ -86,7 +86,7 @@ void ExtractionJob::runJob(const JobRequest& request) {
 
 bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobRequest& request) {
   if (request.files.empty()) return true;
-  if (trap.test(106, [&] { return !request.besideSource && !IsFolder(request.outputFolder); })) {
+  if (trap.test(106, [&] { return !request.besideSource && !isFolder(request.outputFolder); })) {
     trap.step(300, [&] { showMessage(std::string(kFolderMissing)); });
     return true;
   }

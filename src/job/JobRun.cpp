@@ -34,7 +34,7 @@ bool beginFile(ErrorTrap& trap, const JobRun& run, std::size_t index, JobProgres
   trap.step(160, [&] { progress.processEvents(); });
   trap.step(162, [&] { progress.setBusy(true); });
   trap.step(164, [&] { progress.setProgressValue(static_cast<int>(position / listCount * 100)); });
-  trap.step(168, [&] { progress.setProgressText("Processing: " + GetFileName(file)); });
+  trap.step(168, [&] { progress.setProgressText("Processing: " + fileNameOfPath(file)); });
   return !run.inputs.listedEarlier(index);
 }
 

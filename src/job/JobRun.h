@@ -54,7 +54,7 @@ struct JobRun {
     return request.combinedFile ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
   }
   std::string folderFor(const std::string& file) const {
-    return request.besideSource ? GetFolderPath(file) : request.outputFolder;
+    return request.besideSource ? folderPathOf(file) : request.outputFolder;
   }
   int threads() const {
     return std::max(1, std::min(request.jobs, static_cast<int>(request.files.size())));

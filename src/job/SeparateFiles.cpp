@@ -60,8 +60,8 @@ bool streamSeparately(ErrorTrap& trap, const JobRun& run, const std::string& fil
   tidy(trap, result, 256, 258);
   trap.step(264, [&] {
     if (!pass.complete()) {
-      throw Failure("The result was not saved, since " + GetFileName(file) +
-                    " could not be extracted completely; an earlier " + GetFileName(wanted) +
+      throw Failure("The result was not saved, since " + fileNameOfPath(file) +
+                    " could not be extracted completely; an earlier " + fileNameOfPath(wanted) +
                     " is left as it was.");
     }
     recorder.resultReady(wanted, stream->finish(result.get().workbook));
@@ -120,8 +120,8 @@ void processSeparately(const JobRun& run, std::size_t index, FileEvents& events)
   trap.step(264, [&] {
     const std::string wanted = separateOutputPath(outputFolder, file, extension);
     if (!complete) {
-      throw Failure("The result was not saved, since " + GetFileName(file) +
-                    " could not be extracted completely; an earlier " + GetFileName(wanted) +
+      throw Failure("The result was not saved, since " + fileNameOfPath(file) +
+                    " could not be extracted completely; an earlier " + fileNameOfPath(wanted) +
                     " is left as it was.");
     }
     recorder.resultReady(wanted, result.get().workbook.prepareSave(wanted));

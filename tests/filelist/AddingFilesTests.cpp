@@ -86,7 +86,7 @@ TEST_F(AddingFiles, DroppedFilesAreAddedAsGivenAndFoldersExpanded) {
   tree.writeFile("A/sub/deep.xls");
   tree.writeFile("B/b.ods");
   handlers.addDroppedPaths({tree.path("drop/notes.txt"), tree.path("A"), tree.path("B"),
-                                  tree.path("gone.xls"), tree.path("drop//notes.txt")});
+                            tree.path("gone.xls"), tree.path("drop//notes.txt")});
   EXPECT_EQ(list.entries, (Paths{tree.path("drop/notes.txt"), tree.path("A/book.xlsx"),
                                  tree.path("A/notes.txt"), tree.path("A/sub/deep.xls"),
                                  tree.path("B/b.ods"), tree.path("drop//notes.txt")}));

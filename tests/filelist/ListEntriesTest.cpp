@@ -8,13 +8,13 @@
 namespace gt {
 namespace {
 
-TEST(ListViewContains, ComparesWholeEntriesWithCase) {
+TEST(ListContains, ComparesWholeEntriesWithCase) {
   const std::vector<std::string> entries = {"/a/Book.xls", "/a/book.xls", "/a/Book.xls"};
-  EXPECT_TRUE(ListViewContains(entries, "/a/book.xls"));
-  EXPECT_TRUE(ListViewContains(entries, "/a/Book.xls"));
-  EXPECT_FALSE(ListViewContains(entries, "/a/BOOK.xls"));
-  EXPECT_FALSE(ListViewContains(entries, "/a/Book"));
-  EXPECT_FALSE(ListViewContains({}, ""));
+  EXPECT_TRUE(listContains(entries, "/a/book.xls"));
+  EXPECT_TRUE(listContains(entries, "/a/Book.xls"));
+  EXPECT_FALSE(listContains(entries, "/a/BOOK.xls"));
+  EXPECT_FALSE(listContains(entries, "/a/Book"));
+  EXPECT_FALSE(listContains({}, ""));
 }
 
 }  // namespace
