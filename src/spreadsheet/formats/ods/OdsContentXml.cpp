@@ -65,13 +65,6 @@ OdsContentXml::OdsContentXml(const Workbook& book) : book_(book) {
   if (tables_.empty()) tables_.push_back({&sheet1_, &noCells_});
 }
 
-void OdsContentXml::rewind() {
-  part_ = Part::Head;
-  table_ = 0;
-  row_ = 0;
-  nextRowNumber_ = 1;
-}
-
 bool OdsContentXml::next(std::string& out) {
   const std::size_t start = out.size();
   while (part_ != Part::Done && out.size() - start < kPieceSize) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Writes a workbook as an OpenDocument spreadsheet (.ods) or template
-// (.ots) with libzip.
+// (.ots) with the engine's zip writer, content.xml packed as it is made.
 
 #include <string>
 #include <string_view>
