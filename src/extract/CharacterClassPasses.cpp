@@ -6,23 +6,29 @@
 #include "core/text/Utf8.h"
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
+#include "extract/PassSteps.h"
 
 namespace gt {
 namespace {
 
-// [130] separate-files test, [132] write there, [134] combined test, [136]
-// write there.
+// The cell steps: the separate-files test and the write there, the combined
+// test and the write there.
+constexpr int kSeparateTest = pass_steps::kFirstCellStep;
+constexpr int kWriteSeparate = kSeparateTest + 2;
+constexpr int kCombinedTest = kSeparateTest + 4;
+constexpr int kWriteCombined = kSeparateTest + 6;
+
 class CharacterClassSteps : public CellSteps {
  public:
   explicit CharacterClassSteps(ExtractionRule rule) : rule_(std::move(rule)) {}
 
   void run(PassCell& cell, ErrorTrap& trap) override {
-    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
-      trap.step(132, [&] {
+    if (trap.test(kSeparateTest, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
+      trap.step(kWriteSeparate, [&] {
         if (apply(cell)) cell.writeSeparate(cell.resultBuffer());
       });
-    } else if (trap.test(134, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
-      trap.step(136, [&] {
+    } else if (trap.test(kCombinedTest, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
+      trap.step(kWriteCombined, [&] {
         if (apply(cell)) cell.writeCombined(cell.resultBuffer());
       });
     }

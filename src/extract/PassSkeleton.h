@@ -68,8 +68,9 @@ class CellSteps {
   virtual void run(PassCell& cell, ErrorTrap& trap) = 0;
 };
 
-// The statements of each family: keeping characters by class (rules 0 to 4),
-// cutting at a typed text (5 and 6), keeping by count or position (7 to 10).
+// The statements of each family of passes (RulePass in the rule table):
+// keeping characters by class, cutting at a typed text, keeping by count or
+// position.
 std::unique_ptr<CellSteps> characterClassSteps(Rule rule, const RuleParameter& parameter);
 std::unique_ptr<CellSteps> userTextSteps(Rule rule, const RuleParameter& parameter);
 std::unique_ptr<CellSteps> countSteps(Rule rule, const RuleParameter& parameter);
