@@ -8,10 +8,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "extract/Rule.h"
+#include "cli/BatchOptions.h"
 #include "job/JobRequest.h"
 
 namespace gt::cli {
@@ -35,9 +36,9 @@ class BatchCommand {
  public:
   using Parsed = std::variant<BatchCommand, HelpRequested, UsageError>;
 
-  // The options of a command line (without the program name). The rule's
-  // parameter is checked here, so a job never starts with one that cannot
-  // work.
+  // The options of a command line (without the program name), read by the
+  // option table (BatchOptions.h). The rule's parameter is checked here, so a
+  // job never starts with one that cannot work.
   static Parsed parse(const std::vector<std::string>& arguments);
 
   // Runs the job: each saved result's path on standard output, reports and
@@ -45,16 +46,13 @@ class BatchCommand {
   int execute() const;
 
  private:
-  Rule rule_ = Rule::Alphabet;
-  std::optional<std::string> parameter_;
-  bool combined_ = false;
-  std::optional<std::string> outputFolder_;  // absent: beside each input
-  std::optional<std::string> extension_;     // absent: every file of a folder
-  bool trash_ = false;
-  int jobs_ = 0;  // 0: one per core
-  std::optional<std::string> filesFrom_;
-  bool nulSeparated_ = false;
-  std::vector<std::string> paths_;
+  explicit BatchCommand(BatchSettings settings) : settings_(std::move(settings)) {}
+
+  // The settings checked as a whole: a rule, one place for the results, a
+  // usable parameter, something to read.
+  static Parsed checked(BatchSettings settings);
+
+  BatchSettings settings_;
 };
 
 // The text --help prints.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Failure.h"
+#include "job/JobSteps.h"
 #include "job/OrderedWorkers.h"
 
 namespace gt {
@@ -30,9 +31,10 @@ bool holdsOneSheetOnly(const std::string& extension) {
 
 void extractOneIntoCombined(ErrorTrap& trap, JobRun& run, std::size_t index, OpenedFile& file) {
   const std::string& path = run.request.files[index];
-  const bool opened = trap.step(endsWithXlt(path) ? 190 : 192, [&] {
-    if (file.failure) std::rethrow_exception(file.failure);
-  });
+  const bool opened =
+      trap.step(endsWithXlt(path) ? job_steps::kOpenTemplate : job_steps::kOpenWorkbook, [&] {
+        if (file.failure) std::rethrow_exception(file.failure);
+      });
   if (!opened || file.workbook == nullptr) {
     if (run.combinedIncompleteBecause.empty()) {
       run.combinedIncompleteBecause = fileNameOfPath(path) + " could not be read";
@@ -55,7 +57,7 @@ void extractOneIntoCombined(ErrorTrap& trap, JobRun& run, std::size_t index, Ope
 }
 
 void saveCombinedFile(JobRun& run) {
-  std::string wanted = combinedOutputPath(run.combinedFolder, run.combinedExtension);
+  std::string wanted = combinedResultPath(run.request, run.combinedExtension);
   if (!run.combinedIncompleteBecause.empty()) {
     throw Failure("The combined result was not saved, since " + run.combinedIncompleteBecause +
                   "; an earlier " + fileNameOfPath(wanted) + " is left as it was.");
@@ -64,7 +66,8 @@ void saveCombinedFile(JobRun& run) {
   if (holdsOneSheetOnly(run.combinedExtension) && sheets > 1) {
     wanted = withExtension(wanted, "xlsx");
     run.note = "The combined result has " + std::to_string(sheets) +
-               " sheets and a CSV file holds one, so it was saved as " + fileNameOfPath(wanted) + ".";
+               " sheets and a CSV file holds one, so it was saved as " + fileNameOfPath(wanted) +
+               ".";
   }
   run.commit(*run.combined.get().workbook.prepareSave(wanted), wanted);
 }
@@ -72,12 +75,11 @@ void saveCombinedFile(JobRun& run) {
 }  // namespace
 
 void prepareCombined(ErrorTrap& trap, JobRun& run) {
-  createResultWorkbook(trap, run.application.get(), run.combined, 116, 118);
-  const std::string& firstFile = run.request.files.front();
-  trap.step(run.request.besideSource ? 126 : 122, [&] {
-    run.combinedFolder = run.folderFor(firstFile);
-    run.combinedExtension = fileNameExtension(firstFile);
-  });
+  createResultWorkbook(trap, run.application.get(), run.combined, job_steps::kAddCombinedWorkbook,
+                       job_steps::kCountCombinedSheets);
+  trap.step(
+      run.request.besideSource ? job_steps::kCombinedBesideSource : job_steps::kCombinedIntoFolder,
+      [&] { run.combinedExtension = fileNameExtension(run.request.files.front()); });
 }
 
 void extractIntoCombined(ErrorTrap& trap, JobRun& run, JobEventDisplay& display) {
@@ -104,7 +106,7 @@ void extractIntoCombined(ErrorTrap& trap, JobRun& run, JobEventDisplay& display)
   JobProgress& progress = run.services.progress;
   for (std::size_t index = 0; index < count; ++index) {
     if (beginFile(trap, run, index, progress)) {
-      trap.step(186, [&] { progress.processEvents(); });
+      trap.step(job_steps::kPumpBeforeOpen, [&] { progress.processEvents(); });
       display.waitFor([&] {
         const std::lock_guard lock(openedMutex);
         return opened[index].ready;
@@ -121,8 +123,8 @@ void extractIntoCombined(ErrorTrap& trap, JobRun& run, JobEventDisplay& display)
 }
 
 void saveCombined(ErrorTrap& trap, JobRun& run) {
-  tidy(trap, run.combined, 270, 272);
-  trap.step(278, [&] { saveCombinedFile(run); });
+  tidy(trap, run.combined, job_steps::kTidyCombined);
+  trap.step(job_steps::kSaveCombined, [&] { saveCombinedFile(run); });
 }
 
 }  // namespace gt

@@ -13,6 +13,7 @@
 #include "job/EngineChecks.h"
 #include "job/JobEventDisplay.h"
 #include "job/JobRun.h"
+#include "job/JobSteps.h"
 #include "job/OutputNames.h"
 #include "job/RuleParameter.h"
 #include "job/SeparateFiles.h"
@@ -22,25 +23,18 @@ namespace {
 
 constexpr std::string_view kFolderMissing = "Folder does not exist. Please select another folder.";
 
-constexpr int kFirstPromptedRule = 4;
-
 // The listed files, and the earlier results the job would replace: those a
 // spreadsheet program may have open.
 std::vector<std::string> filesToBeOpen(const JobRequest& request) {
   std::vector<std::string> files = request.files;
-  auto folderFor = [&](const std::string& file) {
-    return request.besideSource ? folderPathOf(file) : request.outputFolder;
-  };
   if (request.combinedFile) {
     const std::string extension = fileNameExtension(request.files.front());
-    if (!extension.empty()) {
-      files.push_back(combinedOutputPath(folderFor(request.files.front()), extension));
-    }
+    if (!extension.empty()) files.push_back(combinedResultPath(request, extension));
     return files;
   }
   for (const std::string& file : request.files) {
     const std::string extension = fileNameExtension(file);
-    if (!extension.empty()) files.push_back(separateOutputPath(folderFor(file), file, extension));
+    if (!extension.empty()) files.push_back(separateResultPath(request, file, extension));
   }
   return files;
 }
@@ -51,19 +45,20 @@ ExtractionJob::ExtractionJob(JobServices services) : services_(std::move(service
   if (!services_.openWorkbooks) services_.openWorkbooks = firstOpenWorkbook;
 }
 
-void ExtractionJob::run(const JobRequest& request) {
-  if (isRunning_) return;
+JobOutcome ExtractionJob::run(const JobRequest& request) {
+  if (isRunning_) return {};
   isRunning_ = true;
-  runJob(request);
+  JobOutcome outcome = runJob(request);
   isRunning_ = false;
+  return outcome;
 }
 
-void ExtractionJob::runJob(const JobRequest& request) {
+JobOutcome ExtractionJob::runJob(const JobRequest& request) {
   ErrorTrap trap(services_.reports, locators::locatorOf(locators::kStartExtracting));
-  if (refusesToStart(trap, request)) return;
+  if (refusesToStart(trap, request)) return {};
   JobRun run(request, services_, resultSaved_);
 
-  trap.step(112, [&] {
+  trap.step(job_steps::kCreateEngine, [&] {
     run.application = services_.applications.create();
     // Opening and saving a large workbook take long: the window's events run
     // meanwhile, as they do between the rows of a pass.
@@ -72,7 +67,7 @@ void ExtractionJob::runJob(const JobRequest& request) {
     }
   });
   if (request.combinedFile) prepareCombined(trap, run);
-  if (!askForParameter(trap, run)) return;
+  if (!askForParameter(trap, run)) return {JobOutcome::Ending::Cancelled, {}};
 
   JobEventDisplay display(trap, run);
   if (request.combinedFile) {
@@ -82,40 +77,52 @@ void ExtractionJob::runJob(const JobRequest& request) {
     extractSeparately(run, display);
   }
   finish(trap, run);
+  return {JobOutcome::Ending::Finished, run.note};
 }
 
 bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobRequest& request) {
   if (request.files.empty()) return true;
-  if (trap.test(106, [&] { return !request.besideSource && !isFolder(request.outputFolder); })) {
-    trap.step(300, [&] { showMessage(std::string(kFolderMissing)); });
+  if (trap.test(job_steps::kFolderMissingTest,
+                [&] { return !request.besideSource && !isFolder(request.outputFolder); })) {
+    trap.step(job_steps::kFolderMissingMessage, [&] { showMessage(std::string(kFolderMissing)); });
     return true;
   }
-  if (trap.test(108, [&] {
+  if (trap.test(job_steps::kOpenWorkbookWarning, [&] {
         const std::optional<std::string> open = services_.openWorkbooks(filesToBeOpen(request));
         return open && declinesOpenWorkbookWarning(services_.dialogs, *open);
       })) {
     return true;
   }
   std::optional<std::string> reason;
-  if (trap.test(110, [&] {
+  if (trap.test(job_steps::kEngineStartTest, [&] {
         reason = engineStartFailure(services_.applications);
         return reason.has_value();
       })) {
-    trap.step(298, [&] { showMessage(engineStartFailureMessage(reason.value_or(""))); });
+    trap.step(job_steps::kEngineStartMessage,
+              [&] { showMessage(engineStartFailureMessage(reason.value_or(""))); });
     return true;
   }
   return false;
 }
 
-// The answer is checked before any file is touched: Cancel ends the job as a
+// A parameter the request brings is taken as it is. Otherwise the answer to
+// the prompt is checked before any file is touched: Cancel ends the job as a
 // declined warning does, an answer that cannot work ends it with one message
 // that says what is allowed. False when the job ends here.
 bool ExtractionJob::askForParameter(ErrorTrap& trap, JobRun& run) {
   const int ruleIndex = run.request.ruleIndex;
-  for (int k = 0; k < kRuleCount - kFirstPromptedRule; ++k) {
-    if (!trap.test(130 + 4 * k, [&] { return ruleIndex == kFirstPromptedRule + k; })) continue;
+  for (int k = 0; k < kRuleCount - firstPromptedRule(); ++k) {
+    const int apart = job_steps::kParameterStepsApart * k;
+    if (!trap.test(job_steps::kFirstParameterTest + apart,
+                   [&] { return ruleIndex == firstPromptedRule() + k; })) {
+      continue;
+    }
+    if (run.request.parameter) {
+      run.parameter = *run.request.parameter;
+      return true;
+    }
     std::optional<std::string> answer;
-    trap.step(132 + 4 * k, [&] {
+    trap.step(job_steps::kFirstParameterPrompt + apart, [&] {
       answer = services_.dialogs.inputBox(std::string(parameterPrompt(ruleIndex)),
                                           applicationTitle(), "");
     });
@@ -132,18 +139,20 @@ bool ExtractionJob::askForParameter(ErrorTrap& trap, JobRun& run) {
 
 void ExtractionJob::finish(ErrorTrap& trap, JobRun& run) {
   JobProgress& progress = services_.progress;
-  trap.step(280, [&] {
+  trap.step(job_steps::kQuitEngine, [&] {
     if (!run.application) failObjectNotSet();
     run.application->quit();
   });
-  trap.step(282, [&] {
+  trap.step(job_steps::kReleaseEngine, [&] {
     run.combined.workbook.reset();
     run.application.reset();
   });
-  trap.step(284, [&] { progress.setBusy(false); });
-  trap.step(286, [&] { progress.setProgressValue(0); });
-  trap.step(288, [&] { progress.setProgressText("Progress Bar"); });
-  trap.step(296, [&] { showMessage(run.note.empty() ? "Done." : "Done.\r\r" + run.note); });
+  trap.step(job_steps::kNotBusy, [&] { progress.setBusy(false); });
+  trap.step(job_steps::kResetProgress, [&] { progress.setProgressValue(0); });
+  trap.step(job_steps::kResetCaption, [&] { progress.setProgressText("Progress Bar"); });
+  if (!services_.closingMessage) return;
+  trap.step(job_steps::kDoneMessage,
+            [&] { showMessage(run.note.empty() ? "Done." : "Done.\r\r" + run.note); });
 }
 
 void ExtractionJob::showMessage(const std::string& text) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/ErrorTrap.h"
 #include "job/JobRequest.h"
@@ -20,12 +21,24 @@ namespace gt {
 
 struct JobRun;
 
+// How a job ended, for a caller that reports it itself.
+struct JobOutcome {
+  enum class Ending {
+    NotStarted,  // nothing listed, a job already running, or a refusal (its message said why)
+    Cancelled,   // the parameter was not given or cannot work
+    Finished,    // every file was worked on; failures were reported as they came
+  };
+  Ending ending = Ending::NotStarted;
+  // Said after "Done." (the combined file saved under another extension).
+  std::string note;
+};
+
 class ExtractionJob {
  public:
   explicit ExtractionJob(JobServices services);
 
   // Runs one job. A call while a job runs does nothing.
-  void run(const JobRequest& request);
+  JobOutcome run(const JobRequest& request);
 
   bool isRunning() const { return isRunning_; }
 
@@ -35,7 +48,7 @@ class ExtractionJob {
   }
 
  private:
-  void runJob(const JobRequest& request);
+  JobOutcome runJob(const JobRequest& request);
   bool refusesToStart(ErrorTrap& trap, const JobRequest& request);
   bool askForParameter(ErrorTrap& trap, JobRun& run);
   void finish(ErrorTrap& trap, JobRun& run);

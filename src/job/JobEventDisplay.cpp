@@ -3,6 +3,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include "job/JobSteps.h"
 
 namespace gt {
 namespace {
@@ -69,7 +70,7 @@ void JobEventDisplay::showOne(FileEvent event) {
       run_.services.reports.showReport(event.text);
       break;
     case Kind::ResultReady:
-      trap_.step(264, [&] { run_.commit(*event.prepared, event.wantedPath); });
+      trap_.step(job_steps::kSaveResult, [&] { run_.commit(*event.prepared, event.wantedPath); });
       break;
     default:
       break;

@@ -38,9 +38,8 @@ struct JobRun {
   std::optional<Rule> rule;
   RuleParameter parameter;
   std::unique_ptr<sheet::Application> application;
-  // The combined file and where it goes.
+  // The combined file.
   ResultInProgress combined;
-  std::string combinedFolder;
   // Its extension once known, and why it cannot be complete (empty while it
   // can).
   std::string combinedExtension;
@@ -52,9 +51,6 @@ struct JobRun {
 
   OutputMode mode() const {
     return request.combinedFile ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
-  }
-  std::string folderFor(const std::string& file) const {
-    return request.besideSource ? folderPathOf(file) : request.outputFolder;
   }
   int threads() const {
     return std::max(1, std::min(request.jobs, static_cast<int>(request.files.size())));

@@ -19,6 +19,9 @@ struct JobServices {
   // Which listed workbook, or result the job would replace, a spreadsheet
   // program has open; the job warns about it. Empty: the real test.
   OpenWorkbookTest openWorkbooks;
+  // Whether the job closes with its "Done." message box. A caller that
+  // reports the outcome itself (the batch command) turns it off.
+  bool closingMessage = true;
 };
 
 }  // namespace gt

@@ -13,6 +13,19 @@ std::string combinedOutputPath(const std::string& folder, const std::string& ext
   return tidySeparators(folder + separator + "combined." + extension, separator);
 }
 
+std::string resultFolderFor(const JobRequest& request, const std::string& file) {
+  return request.besideSource ? folderPathOf(file) : request.outputFolder;
+}
+
+std::string separateResultPath(const JobRequest& request, const std::string& file,
+                               const std::string& extension) {
+  return separateOutputPath(resultFolderFor(request, file), file, extension);
+}
+
+std::string combinedResultPath(const JobRequest& request, const std::string& extension) {
+  return combinedOutputPath(resultFolderFor(request, request.files.front()), extension);
+}
+
 std::string ResultPaths::take(const std::string& wanted) {
   std::string path = wanted;
   const std::string name = fileNameOfPath(wanted);

@@ -3,17 +3,11 @@
 #include <exception>
 #include <vector>
 
-#include "core/Failure.h"
+#include "core/ErrorNumbers.h"
 
 namespace gt {
-namespace {
-
-constexpr long kObjectNotSet = 91;
-
-}  // namespace
-
 void failObjectNotSet() {
-  throw Failure("Object variable or With block variable not set", kObjectNotSet);
+  raise(errors::kObjectNotSet);
 }
 
 void releaseQuietly(sheet::Application* application, sheet::Workbook& workbook) {
@@ -35,15 +29,15 @@ void createResultWorkbook(ErrorTrap& trap, sheet::Application* application,
   trap.step(countLine, [&] { result.initialSheetCount = result.get().workbook.sheetCount(); });
 }
 
-void tidy(ErrorTrap& trap, ResultInProgress& result, int countLine, int tidyLine) {
-  trap.step(countLine, [&] { result.currentSheetCount = result.get().workbook.sheetCount(); });
-  if (!trap.test(tidyLine, [&] { return result.currentSheetCount > result.initialSheetCount; })) {
+void tidy(ErrorTrap& trap, ResultInProgress& result, const job_steps::TidySteps& steps) {
+  trap.step(steps.count, [&] { result.currentSheetCount = result.get().workbook.sheetCount(); });
+  if (!trap.test(steps.test, [&] { return result.currentSheetCount > result.initialSheetCount; })) {
     return;
   }
   const std::vector<sheet::Sheet*> blanks =
       result.workbook ? result.workbook->createdBlankSheets : std::vector<sheet::Sheet*>{};
   for (sheet::Sheet* blank : blanks) {
-    trap.step(tidyLine + 4, [&] {
+    trap.step(steps.deleteBlank, [&] {
       sheet::Workbook& workbook = result.get().workbook;
       for (int position = workbook.sheetCount(); position >= 1; --position) {
         if (&workbook.sheet(position) == blank) {

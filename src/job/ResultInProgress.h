@@ -7,6 +7,7 @@
 
 #include "core/ErrorTrap.h"
 #include "extract/WorksheetPass.h"
+#include "job/JobSteps.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace gt {
@@ -36,6 +37,6 @@ void createResultWorkbook(ErrorTrap& trap, sheet::Application* application,
 // The clean-up deletes exactly the blank sheets the result workbook was
 // created with, and only when a result sheet was added, so every result sheet
 // is kept and the workbook never loses its last sheet.
-void tidy(ErrorTrap& trap, ResultInProgress& result, int countLine, int tidyLine);
+void tidy(ErrorTrap& trap, ResultInProgress& result, const job_steps::TidySteps& steps);
 
 }  // namespace gt

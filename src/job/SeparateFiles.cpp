@@ -8,6 +8,7 @@
 #include "core/Failure.h"
 #include "core/Locators.h"
 #include "job/FileEvents.h"
+#include "job/JobSteps.h"
 #include "job/OrderedWorkers.h"
 #include "spreadsheet/model/CellStore.h"
 
@@ -21,11 +22,9 @@ namespace {
 // its rows out of order (the rows read so far are let go and nothing of
 // them is saved).
 bool streamSeparately(ErrorTrap& trap, const JobRun& run, const std::string& file,
-                      const std::string& outputFolder, sheet::Application* application,
+                      const std::string& wanted, sheet::Application* application,
                       ResultInProgress& result, FileEventRecorder& recorder) {
-  const std::string extension = fileNameExtension(file);
-  if (!run.rule || extension.empty() || application == nullptr || !result.workbook) return false;
-  const std::string wanted = separateOutputPath(outputFolder, file, extension);
+  if (!run.rule || wanted.empty() || application == nullptr || !result.workbook) return false;
   std::unique_ptr<sheet::ResultStream> stream;
   try {
     stream = application->streamResult(wanted);
@@ -41,13 +40,14 @@ bool streamSeparately(ErrorTrap& trap, const JobRun& run, const std::string& fil
                              recorder.forPass(), recorder);
   sheet::Workbook* source = nullptr;
   bool outOfOrder = false;
-  const bool opened = trap.step(endsWithXlt(file) ? 190 : 192, [&] {
-    try {
-      source = &application->openStreaming(file, pass);
-    } catch (const sheet::RowsOutOfOrder&) {
-      outOfOrder = true;
-    }
-  });
+  const bool opened =
+      trap.step(endsWithXlt(file) ? job_steps::kOpenTemplate : job_steps::kOpenWorkbook, [&] {
+        try {
+          source = &application->openStreaming(file, pass);
+        } catch (const sheet::RowsOutOfOrder&) {
+          outOfOrder = true;
+        }
+      });
   target.resultSheetBegins = nullptr;
   target.resultSheetEnds = nullptr;
   if (outOfOrder) {
@@ -57,8 +57,8 @@ bool streamSeparately(ErrorTrap& trap, const JobRun& run, const std::string& fil
   }
   if (!opened || source == nullptr) return true;
   releaseQuietly(application, *source);
-  tidy(trap, result, 256, 258);
-  trap.step(264, [&] {
+  tidy(trap, result, job_steps::kTidySeparate);
+  trap.step(job_steps::kSaveResult, [&] {
     if (!pass.complete()) {
       throw Failure("The result was not saved, since " + fileNameOfPath(file) +
                     " could not be extracted completely; an earlier " + fileNameOfPath(wanted) +
@@ -78,8 +78,15 @@ void processSeparately(const JobRun& run, std::size_t index, FileEvents& events)
     recorder.finished();
     return;
   }
-  std::string outputFolder;
-  trap.step(run.request.besideSource ? 178 : 174, [&] { outputFolder = run.folderFor(file); });
+  // The result's path, known here when the file's name has an extension, and
+  // else once the file is read, from its format.
+  const std::string named = fileNameExtension(file);
+  std::string wanted;
+  trap.step(
+      run.request.besideSource ? job_steps::kSeparateBesideSource : job_steps::kSeparateIntoFolder,
+      [&] {
+        if (!named.empty()) wanted = separateResultPath(run.request, file, named);
+      });
   // Each file gets an engine of its own: engines are not shared by threads.
   std::unique_ptr<sheet::Application> application;
   try {
@@ -88,9 +95,10 @@ void processSeparately(const JobRun& run, std::size_t index, FileEvents& events)
     // Reported below by the steps that need it.
   }
   ResultInProgress result;
-  createResultWorkbook(trap, application.get(), result, 182, 184);
-  trap.step(186, [&] { recorder.processEvents(); });
-  if (streamSeparately(trap, run, file, outputFolder, application.get(), result, recorder)) {
+  createResultWorkbook(trap, application.get(), result, job_steps::kAddSeparateWorkbook,
+                       job_steps::kCountSeparateSheets);
+  trap.step(job_steps::kPumpBeforeOpen, [&] { recorder.processEvents(); });
+  if (streamSeparately(trap, run, file, wanted, application.get(), result, recorder)) {
     recorder.finished();
     return;
   }
@@ -99,26 +107,25 @@ void processSeparately(const JobRun& run, std::size_t index, FileEvents& events)
   // stands in for it, and its earlier result stays as it was.
   sheet::Workbook* source = nullptr;
   const bool editable = endsWithXlt(file);
-  const bool opened = trap.step(editable ? 190 : 192, [&] {
-    if (!application) failObjectNotSet();
-    source = &application->open(file, editable);
-  });
+  const bool opened =
+      trap.step(editable ? job_steps::kOpenTemplate : job_steps::kOpenWorkbook, [&] {
+        if (!application) failObjectNotSet();
+        source = &application->open(file, editable);
+      });
   if (!opened) {
     recorder.finished();
     return;
   }
   // A text result is written the way its input was.
   if (result.workbook) result.workbook->workbook.setTextForm(source->textForm());
-  std::string extension = fileNameExtension(file);
-  if (extension.empty()) extension = source->formatExtension();
+  if (named.empty()) wanted = separateResultPath(run.request, file, source->formatExtension());
   const bool complete = extract(trap, run, *source, result.workbook ? &*result.workbook : nullptr,
                                 recorder.forPass(), recorder);
   // A workbook the job is done with is let go at once, so a long list of
   // files never holds more than the current file and its result.
   releaseQuietly(application.get(), *source);
-  tidy(trap, result, 256, 258);
-  trap.step(264, [&] {
-    const std::string wanted = separateOutputPath(outputFolder, file, extension);
+  tidy(trap, result, job_steps::kTidySeparate);
+  trap.step(job_steps::kSaveResult, [&] {
     if (!complete) {
       throw Failure("The result was not saved, since " + fileNameOfPath(file) +
                     " could not be extracted completely; an earlier " + fileNameOfPath(wanted) +
