@@ -21,6 +21,19 @@ std::optional<Rule> ruleFrom(const std::string& rule) {
   return ruleByShortName(rule);
 }
 
+// An option that sets a flag, and one that keeps its value as given.
+template <bool BatchSettings::*flag>
+Result setFlag(BatchSettings& settings, const std::string&) {
+  settings.*flag = true;
+  return std::nullopt;
+}
+
+template <std::optional<std::string> BatchSettings::*field>
+Result keepValue(BatchSettings& settings, const std::string& value) {
+  settings.*field = value;
+  return std::nullopt;
+}
+
 Result takeRule(BatchSettings& settings, const std::string& value) {
   const auto rule = ruleFrom(value);
   if (!rule) return "unknown rule " + value;
@@ -67,49 +80,19 @@ std::string parameterHelp() {
 }
 
 constexpr std::array<BatchOption, 12> kOptions{{
-    {"--help", "-h", "", "",
-     [](BatchSettings& s, const std::string&) -> Result {
-       s.helpRequested = true;
-       return std::nullopt;
-     },
-     nullptr},
+    {"--help", "-h", "", "", setFlag<&BatchSettings::helpRequested>, nullptr},
     {"--rule", "", "RULE", "", takeRule, ruleHelp},
-    {"--param", "", "TEXT", "",
-     [](BatchSettings& s, const std::string& value) -> Result {
-       s.parameter = value;
-       return std::nullopt;
-     },
-     parameterHelp},
+    {"--param", "", "TEXT", "", keepValue<&BatchSettings::parameter>, parameterHelp},
     {"--combined", "", "", "one combined result workbook instead of one per file",
-     [](BatchSettings& s, const std::string&) -> Result {
-       s.combined = true;
-       return std::nullopt;
-     },
+     setFlag<&BatchSettings::combined>, nullptr},
+    {"--out-dir", "", "DIR", "save the results into DIR", keepValue<&BatchSettings::outputFolder>,
      nullptr},
-    {"--out-dir", "", "DIR", "save the results into DIR",
-     [](BatchSettings& s, const std::string& value) -> Result {
-       s.outputFolder = value;
-       return std::nullopt;
-     },
-     nullptr},
-    {"--beside", "", "", "save each result beside its input file",
-     [](BatchSettings& s, const std::string&) -> Result {
-       s.beside = true;
-       return std::nullopt;
-     },
+    {"--beside", "", "", "save each result beside its input file", setFlag<&BatchSettings::beside>,
      nullptr},
     {"--ext", "", "EXT", "in a folder PATH, take the files ending in .EXT (default: all)",
-     [](BatchSettings& s, const std::string& value) -> Result {
-       s.extension = value;
-       return std::nullopt;
-     },
-     nullptr},
+     keepValue<&BatchSettings::extension>, nullptr},
     {"--trash", "", "", "move an earlier result that a new one replaces to the trash",
-     [](BatchSettings& s, const std::string&) -> Result {
-       s.trash = true;
-       return std::nullopt;
-     },
-     nullptr},
+     setFlag<&BatchSettings::trash>, nullptr},
     {"--jobs", "", "N",
      "work on N files at once (default: one per core); results and\n"
      "messages come in list order whatever N is",
@@ -117,17 +100,8 @@ constexpr std::array<BatchOption, 12> kOptions{{
     {"--files-from", "", "FILE",
      "also take the paths listed in FILE (- for standard input),\n"
      "one a line, or NUL-separated with -0 (find -print0)",
-     [](BatchSettings& s, const std::string& value) -> Result {
-       s.filesFrom = value;
-       return std::nullopt;
-     },
-     nullptr},
-    {"-0", "", "", "",
-     [](BatchSettings& s, const std::string&) -> Result {
-       s.nulSeparated = true;
-       return std::nullopt;
-     },
-     nullptr},
+     keepValue<&BatchSettings::filesFrom>, nullptr},
+    {"-0", "", "", "", setFlag<&BatchSettings::nulSeparated>, nullptr},
     {"PATH", "", "", "a workbook file, or a folder scanned with all its subfolders", nullptr,
      nullptr},
 }};

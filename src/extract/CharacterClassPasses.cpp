@@ -24,21 +24,13 @@ class CharacterClassSteps : public CellSteps {
 
   void run(PassCell& cell, ErrorTrap& trap) override {
     if (trap.test(kSeparateTest, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
-      trap.step(kWriteSeparate, [&] {
-        if (apply(cell)) cell.writeSeparate(cell.resultBuffer());
-      });
+      trap.step(kWriteSeparate, [&] { cell.writeResultOf(rule_, OutputMode::SeparateFiles); });
     } else if (trap.test(kCombinedTest, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
-      trap.step(kWriteCombined, [&] {
-        if (apply(cell)) cell.writeCombined(cell.resultBuffer());
-      });
+      trap.step(kWriteCombined, [&] { cell.writeResultOf(rule_, OutputMode::CombinedFile); });
     }
   }
 
  private:
-  bool apply(PassCell& cell) {
-    return rule_.apply(cell.text(), cell.resultBuffer()) == RuleOutcome::Result;
-  }
-
   ExtractionRule rule_;
 };
 

@@ -38,9 +38,8 @@ struct CountRule {
     return longEnough(cell.text(), x, test, mode);
   }
 
-  bool apply(PassCell& cell, OutputMode mode) const {
-    const ExtractionRule& rule = mode == OutputMode::SeparateFiles ? separate : combined;
-    return rule.apply(cell.text(), cell.resultBuffer()) == RuleOutcome::Result;
+  void write(PassCell& cell, OutputMode mode) const {
+    cell.writeResultOf(mode == OutputMode::SeparateFiles ? separate : combined, mode);
   }
 
   std::int16_t x;
@@ -93,10 +92,7 @@ class CountSteps : public CellSteps {
       trap.step(steps.textFormat,
                 [&] { separate ? cell.setTextFormatSeparate() : cell.setTextFormatCombined(); });
     }
-    trap.step(steps.write, [&] {
-      if (!rule_.apply(cell, mode)) return;
-      separate ? cell.writeSeparate(cell.resultBuffer()) : cell.writeCombined(cell.resultBuffer());
-    });
+    trap.step(steps.write, [&] { rule_.write(cell, mode); });
   }
 
   CountRule rule_;

@@ -88,6 +88,15 @@ void PassCell::writeCombined(std::u16string_view result) {
   combinedTarget().setValue(row_, column_, result8_);
 }
 
+void PassCell::writeResultOf(const ExtractionRule& rule, OutputMode target) {
+  if (rule.apply(text(), result_) != RuleOutcome::Result) return;
+  if (target == OutputMode::SeparateFiles) {
+    writeSeparate(result_);
+  } else {
+    writeCombined(result_);
+  }
+}
+
 void PassCell::setTextFormatSeparate() {
   separateTarget().setNumberFormat(row_, column_, kTextFormat);
 }

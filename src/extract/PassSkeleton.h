@@ -11,6 +11,7 @@
 #include <memory>
 #include "core/ErrorTrap.h"
 
+#include "extract/ExtractionRule.h"
 #include "extract/PassProgress.h"
 #include "extract/WorksheetPass.h"
 #include "spreadsheet/Spreadsheet.h"
@@ -39,6 +40,9 @@ class PassCell {
   void writeCombined(std::u16string_view result);
   void setTextFormatSeparate();
   void setTextFormatCombined();
+  // Applies rule to the text and writes its result, if it gives one, where
+  // target puts it.
+  void writeResultOf(const ExtractionRule& rule, OutputMode target);
 
   OutputMode mode() const { return mode_; }
   std::u16string& resultBuffer() { return result_; }

@@ -32,25 +32,17 @@ class UserTextSteps : public CellSteps {
     if (trap.test(kSeparateTest, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
       trap.step(kFindSeparate, [&] { found_ = cell.text().find(s_); });
       if (trap.test(kFoundSeparate, [&] { return found_ != std::u16string_view::npos; })) {
-        trap.step(kWriteSeparate, [&] {
-          if (apply(cell)) cell.writeSeparate(cell.resultBuffer());
-        });
+        trap.step(kWriteSeparate, [&] { cell.writeResultOf(rule_, OutputMode::SeparateFiles); });
       }
     } else if (trap.test(kCombinedTest, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
       trap.step(kFindCombined, [&] { found_ = cell.text().find(s_); });
       if (trap.test(kFoundCombined, [&] { return found_ != std::u16string_view::npos; })) {
-        trap.step(kWriteCombined, [&] {
-          if (apply(cell)) cell.writeCombined(cell.resultBuffer());
-        });
+        trap.step(kWriteCombined, [&] { cell.writeResultOf(rule_, OutputMode::CombinedFile); });
       }
     }
   }
 
  private:
-  bool apply(PassCell& cell) {
-    return rule_.apply(cell.text(), cell.resultBuffer()) == RuleOutcome::Result;
-  }
-
   ExtractionRule rule_;
   std::u16string s_;
   // Kept from cell to cell: a failing search leaves the last position found.
