@@ -54,7 +54,7 @@ bool Form1::Form_Load() {
   trap.step(100, [&] { ApplySkin(); });
 
   const std::string handImage = pathBesideProgram("HAND-M.CUR");
-  if (trap.test(102, [&] { return PathExists(handImage); })) {
+  if (trap.test(102, [&] { return pathExists(handImage); })) {
     trap.step(104, [&] { loadHandPointer(handImage); });
   }
 

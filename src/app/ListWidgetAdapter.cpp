@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "app/PointerImage.h"
+#include "core/ErrorNumbers.h"
 #include "core/Failure.h"
 
 namespace gt::app {
@@ -11,7 +12,7 @@ namespace {
 
 QTreeWidgetItem* rowAt(QTreeWidget& list, int position) {
   QTreeWidgetItem* row = list.topLevelItem(position - 1);
-  if (row == nullptr) throw Failure("Index out of bounds", 35600);
+  if (row == nullptr) raise(errors::kIndexOutOfBounds);
   return row;
 }
 

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/Form1.h"
-#include "core/Failure.h"
+#include "core/ErrorNumbers.h"
 
 namespace gt::app {
 
@@ -99,7 +99,7 @@ int WindowAdapter::fileCount() const {
 
 std::string WindowAdapter::fileText(int position) const {
   QTreeWidgetItem* row = form_.controls().ListView1->topLevelItem(position - 1);
-  if (row == nullptr) throw Failure("Index out of bounds", 35600);
+  if (row == nullptr) raise(errors::kIndexOutOfBounds);
   return row->text(0).toStdString();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -19,13 +18,6 @@
 
 namespace gt::cli {
 namespace {
-
-std::optional<Rule> ruleFrom(const std::string& rule) {
-  int index = -1;
-  const auto parsed = std::from_chars(rule.data(), rule.data() + rule.size(), index);
-  if (parsed.ec == std::errc() && parsed.ptr == rule.data() + rule.size()) return ruleAt(index);
-  return ruleByShortName(rule);
-}
 
 UsageError usageError(std::string message) {
   return UsageError{std::move(message)};
@@ -64,109 +56,74 @@ int printFileList(const std::vector<std::string>& files, bool scanClean, Termina
 }  // namespace
 
 BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& arguments) {
-  BatchCommand command;
-  bool beside = false;
-  bool ruleGiven = false;
+  BatchSettings settings;
   bool pathsOnly = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (pathsOnly || argument.empty() || argument[0] != '-' || argument == "-") {
-      command.paths_.push_back(argument);
+      settings.paths.push_back(argument);
       continue;
     }
     if (argument == "--") {
       pathsOnly = true;
       continue;
     }
-    if (argument == "--help" || argument == "-h") return HelpRequested{};
-    if (argument == "--version") return VersionRequested{};
-    if (argument == "--combined") {
-      command.combined_ = true;
-      continue;
+    const BatchOption* option = findOption(argument);
+    if (option == nullptr) return usageError("unknown option " + argument);
+    std::string value;
+    if (!option->valueName.empty()) {
+      if (i + 1 >= arguments.size()) return usageError(argument + " needs a value");
+      value = arguments[++i];
     }
-    if (argument == "--beside") {
-      beside = true;
-      continue;
-    }
-    if (argument == "--trash") {
-      command.trash_ = true;
-      continue;
-    }
-    if (argument == "-0") {
-      command.nulSeparated_ = true;
-      continue;
-    }
-    if (argument == "--quiet") {
-      command.quiet_ = true;
-      continue;
-    }
-    if (argument == "--list-files") {
-      command.listFiles_ = true;
-      continue;
-    }
-    const bool takesValue = argument == "--rule" || argument == "--param" ||
-                            argument == "--out-dir" || argument == "--ext" ||
-                            argument == "--jobs" || argument == "--files-from";
-    if (!takesValue) return usageError("unknown option " + argument);
-    if (i + 1 >= arguments.size()) return usageError(argument + " needs a value");
-    const std::string& value = arguments[++i];
-    if (argument == "--rule") {
-      const auto rule = ruleFrom(value);
-      if (!rule) return usageError("unknown rule " + value);
-      command.rule_ = *rule;
-      ruleGiven = true;
-    } else if (argument == "--param") {
-      command.parameter_ = value;
-    } else if (argument == "--out-dir") {
-      command.outputFolder_ = value;
-    } else if (argument == "--jobs") {
-      int jobs = 0;
-      const auto parsed = std::from_chars(value.data(), value.data() + value.size(), jobs);
-      if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() || jobs < 1) {
-        return usageError("--jobs needs a whole number from 1 up");
-      }
-      command.jobs_ = jobs;
-    } else if (argument == "--files-from") {
-      command.filesFrom_ = value;
-    } else {
-      command.extension_ = value;
-    }
+    if (auto problem = option->apply(settings, value)) return usageError(std::move(*problem));
+    if (settings.helpRequested) return HelpRequested{};
+    if (settings.versionRequested) return VersionRequested{};
   }
-  if (!ruleGiven) return usageError("--rule is required");
-  if (beside == command.outputFolder_.has_value()) {
+  return checked(std::move(settings));
+}
+
+BatchCommand::Parsed BatchCommand::checked(BatchSettings settings) {
+  if (!settings.rule) return usageError("--rule is required");
+  if (settings.beside == settings.outputFolder.has_value()) {
     return usageError("give exactly one of --out-dir DIR and --beside");
   }
-  if (command.nulSeparated_ && !command.filesFrom_) return usageError("-0 needs --files-from");
-  if (command.paths_.empty() && !command.filesFrom_) return usageError("no PATH given");
-  if (auto problem = parameterProblem(command.rule_, command.parameter_)) return *problem;
-  return command;
+  if (settings.nulSeparated && !settings.filesFrom) return usageError("-0 needs --files-from");
+  if (settings.paths.empty() && !settings.filesFrom) return usageError("no PATH given");
+  if (auto problem = parameterProblem(*settings.rule, settings.parameter)) return *problem;
+  return BatchCommand(std::move(settings));
 }
 
 int BatchCommand::execute() const {
   // Listing saves nothing, so it leaves the output folder alone: with a folder
   // of each machine's own it need not exist where the list is made.
-  if (outputFolder_ && !listFiles_) {
-    if (const auto problem = outputFolderProblem(absolutePath(*outputFolder_))) {
+  if (settings_.outputFolder && !settings_.listFiles) {
+    if (const auto problem = outputFolderProblem(absolutePath(*settings_.outputFolder))) {
       std::fprintf(stderr, "glyphtrawl-batch: %s\n", problem->c_str());
       return kUsageError;
     }
   }
-  Terminal terminal(stderr, quiet_);
+  Terminal terminal(stderr, settings_.quiet);
   FailureCount failures;
   TerminalReportSink reports(terminal, failures);
 
+  const Rule rule = *settings_.rule;
   JobRequest request;
-  request.ruleIndex = indexOf(rule_);
-  request.combinedFile = combined_;
-  request.besideSource = !outputFolder_;
-  if (outputFolder_) request.outputFolder = absolutePath(*outputFolder_);
-  request.earlierResults = trash_ ? sheet::EarlierFile::MoveToTrash : sheet::EarlierFile::Overwrite;
-  request.jobs =
-      jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-  std::vector<std::string> paths = paths_;
-  if (filesFrom_) {
+  request.ruleIndex = indexOf(rule);
+  if (settings_.parameter && ruleInfo(rule).parameter != RuleParameterKind::None) {
+    request.parameter = parameterFromAnswer(request.ruleIndex, *settings_.parameter);
+  }
+  request.combinedFile = settings_.combined;
+  request.besideSource = !settings_.outputFolder;
+  if (settings_.outputFolder) request.outputFolder = absolutePath(*settings_.outputFolder);
+  request.earlierResults =
+      settings_.trash ? sheet::EarlierFile::MoveToTrash : sheet::EarlierFile::Overwrite;
+  request.jobs = settings_.jobs > 0
+                     ? settings_.jobs
+                     : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  std::vector<std::string> paths = settings_.paths;
+  if (settings_.filesFrom) {
     try {
-      for (std::string& listed : readPathList(*filesFrom_, nulSeparated_)) {
+      for (std::string& listed : readPathList(*settings_.filesFrom, settings_.nulSeparated)) {
         paths.push_back(std::move(listed));
       }
     } catch (const Failure& failure) {
@@ -174,65 +131,45 @@ int BatchCommand::execute() const {
       return kFailureReported;
     }
   }
-  request.files = collectInputFiles(paths, extension_, reports);
+  request.files = collectInputFiles(paths, settings_.extension, reports);
   if (request.files.empty()) {
     terminal.printBlock("glyphtrawl-batch: no input file was found.");
     return kFailureReported;
   }
-  if (listFiles_) return printFileList(request.files, failures.count() == 0, terminal);
+  if (settings_.listFiles) return printFileList(request.files, failures.count() == 0, terminal);
 
   TerminalProgress progress(terminal);
-  TerminalDialogs dialogs(parameter_, terminal, failures);
+  TerminalDialogs dialogs(terminal, failures);
   sheet::EngineFactory engine;
-  ExtractionJob job(JobServices{progress, dialogs, reports, engine, {}});
+  JobServices services{progress, dialogs, reports, engine, {}};
+  services.closingMessage = false;
+  ExtractionJob job(std::move(services));
   job.onResultSaved([&terminal](const std::string& path) { terminal.printResult(path); });
-  job.run(request);
+  const JobOutcome outcome = job.run(request);
+  // The closing note, such as the name the combined result was saved under
+  // instead.
+  if (outcome.ending == JobOutcome::Ending::Finished && !outcome.note.empty()) {
+    terminal.printBlock(outcome.note);
+  }
   terminal.clearProgress();
   return failures.count() == 0 ? kAllSaved : kFailureReported;
 }
 
 std::string helpText() {
-  std::string text = kUsage;
-  text +=
-      "\n"
-      "Extracts characters from the displayed text of every used cell of every worksheet\n"
-      "of the given workbooks, by one rule, into result workbooks.\n"
-      "\n"
-      "  --rule RULE      the rule, by index 0..10 or by name:\n";
-  for (int index = 0; index < kRuleCount; ++index) {
-    const RuleInfo& rule = kRuleTable[static_cast<std::size_t>(index)];
-    text += "                     " + std::to_string(index) + (index < 10 ? "  " : " ") +
-            std::string(rule.shortName) + "  (" + std::string(rule.caption) + ")\n";
-  }
-  text +=
-      "  --param TEXT     the answer to the rule's prompt: the text for rules 4 to 6, a\n"
-      "                   whole number from 1 to 32767 for rules 7 to 10\n"
-      "  --combined       one combined result workbook instead of one per file\n"
-      "  --out-dir DIR    save the results into DIR\n"
-      "  --beside         save each result beside its input file\n"
-      "  --ext EXT        in a folder PATH, take the files ending in .EXT (default: all)\n"
-      "  --trash          move an earlier result that a new one replaces to the trash\n"
-      "  --jobs N         work on N files at once (default: one per core); results and\n"
-      "                   messages come in list order whatever N is\n"
-      "  --files-from FILE  also take the paths listed in FILE (- for standard input),\n"
-      "                   one a line\n"
-      "  -0               the list of --files-from is NUL-separated (find -print0)\n"
-      "  --quiet          no progress lines; failures and warnings are still reported\n"
-      "  --list-files     only print the paths of the files the job would work on, each\n"
-      "                   ended by a NUL byte (as glyphtrawl-spread shares them out);\n"
-      "                   no workbook is read or written\n"
-      "  -h, --help       print this help and exit\n"
-      "  --version        print the version and exit\n"
-      "  PATH             a workbook file, or a folder scanned with all its subfolders\n"
-      "\n"
-      "A result is written beside its target and replaces an earlier file of that name\n"
-      "only once complete; an input or a result of the same run is never overwritten\n"
-      "(the new result is named \"NAME (2).EXT\" instead). Each saved result's path goes\n"
-      "to standard output, one per line; each failure report goes to standard error.\n"
-      "Exit status: 0 when everything was saved, 1 when a failure was reported, 2 for a\n"
-      "usage error, such as an output folder that is missing or cannot be written to\n"
-      "(nothing is read or written then).\n";
-  return text;
+  return std::string(kUsage) +
+         "\n"
+         "Extracts characters from the displayed text of every used cell of every worksheet\n"
+         "of the given workbooks, by one rule, into result workbooks.\n"
+         "\n" +
+         optionsHelp() +
+         "\n"
+         "A result is written beside its target and replaces an earlier file of that name\n"
+         "only once complete; an input or a result of the same run is never overwritten\n"
+         "(the new result is named \"NAME (2).EXT\" instead). Each saved result's path goes\n"
+         "to standard output, one per line; each failure report goes to standard error.\n"
+         "Exit status: 0 when everything was saved, 1 when a failure was reported, 2 for a\n"
+         "usage error, such as an output folder that is missing or cannot be written to\n"
+         "(nothing is read or written then).\n";
 }
 
 }  // namespace gt::cli

@@ -4,14 +4,15 @@
 // command line over the given files and folders.
 //   glyphtrawl-batch --rule RULE [--param TEXT] [--combined]
 //                    (--out-dir DIR | --beside) [--ext EXT] [--trash] [--jobs N]
-//                    [--files-from FILE [-0]] [--quiet] [--list-files] PATH...
+//                    [--files-from FILE [-0]] PATH...
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "extract/Rule.h"
+#include "cli/BatchOptions.h"
 #include "job/JobRequest.h"
 
 namespace gt::cli {
@@ -37,9 +38,9 @@ class BatchCommand {
  public:
   using Parsed = std::variant<BatchCommand, HelpRequested, VersionRequested, UsageError>;
 
-  // The options of a command line (without the program name). The rule's
-  // parameter is checked here, so a job never starts with one that cannot
-  // work.
+  // The options of a command line (without the program name), read by the
+  // option table (BatchOptions.h). The rule's parameter is checked here, so a
+  // job never starts with one that cannot work.
   static Parsed parse(const std::vector<std::string>& arguments);
 
   // Runs the job: each saved result's path on standard output, reports and
@@ -47,18 +48,13 @@ class BatchCommand {
   int execute() const;
 
  private:
-  Rule rule_ = Rule::Alphabet;
-  std::optional<std::string> parameter_;
-  bool combined_ = false;
-  std::optional<std::string> outputFolder_;  // absent: beside each input
-  std::optional<std::string> extension_;     // absent: every file of a folder
-  bool trash_ = false;
-  int jobs_ = 0;  // 0: one per core
-  std::optional<std::string> filesFrom_;
-  bool nulSeparated_ = false;
-  bool quiet_ = false;      // no progress lines
-  bool listFiles_ = false;  // print the input files instead of working on them
-  std::vector<std::string> paths_;
+  explicit BatchCommand(BatchSettings settings) : settings_(std::move(settings)) {}
+
+  // The settings checked as a whole: a rule, one place for the results, a
+  // usable parameter, something to read.
+  static Parsed checked(BatchSettings settings);
+
+  BatchSettings settings_;
 };
 
 // The text --help prints.

@@ -51,7 +51,7 @@ std::vector<std::string> collectInputFiles(const std::vector<std::string>& paths
   std::vector<std::string> files;
   for (const std::string& path : paths) {
     const std::string absolute = absolutePath(path);
-    if (!IsFolder(absolute)) {
+    if (!isFolder(absolute)) {
       files.push_back(absolute);
       continue;
     }

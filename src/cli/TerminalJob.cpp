@@ -1,25 +1,9 @@
 #include "cli/TerminalJob.h"
 
 namespace gt::cli {
-namespace {
-
-std::string withoutLeadingBreaks(std::string_view text) {
-  while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
-  return std::string(text);
-}
-
-}  // namespace
 
 Answer TerminalDialogs::messageBox(const std::string& text, Buttons buttons, Icon,
                                    const std::string&) {
-  // The closing message may carry a note, such as the name the combined
-  // result was saved under instead.
-  constexpr std::string_view kDone = "Done.";
-  if (text.starts_with(kDone)) {
-    const std::string note = withoutLeadingBreaks(text.substr(kDone.size()));
-    if (!note.empty()) terminal_.printBlock(note);
-    return Answer::Ok;
-  }
   if (buttons == Buttons::YesNo) {
     terminal_.printBlock(text + "\r(answered Yes: no question is asked in batch mode)");
     return Answer::Yes;
@@ -29,9 +13,11 @@ Answer TerminalDialogs::messageBox(const std::string& text, Buttons buttons, Ico
   return Answer::Ok;
 }
 
+// Not reached: the request brings the parameter. Asked all the same, the
+// question counts as cancelled.
 std::optional<std::string> TerminalDialogs::inputBox(const std::string&, const std::string&,
                                                      const std::string&) {
-  return parameter_;
+  return std::nullopt;
 }
 
 void TerminalReportSink::showReport(const std::string& message) {

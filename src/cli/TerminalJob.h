@@ -2,8 +2,8 @@
 
 // The progress display, the dialogs and the report sink of a job run from
 // the terminal. No question is ever asked: the running-instance warning
-// counts as "Yes", the parameter prompt is answered by --param (checked
-// before the job starts) or counts as cancelled.
+// counts as "Yes"; the rule's parameter comes with the job's request (from
+// --param, checked before the job starts), so the job never prompts for it.
 
 #include <optional>
 #include <string>
@@ -32,7 +32,7 @@ class TerminalProgress : public JobProgress {
 };
 
 // Counts every failure it is told of: a report, or a message other than the
-// closing "Done." (with its note) and the running-instance warning.
+// running-instance warning (the job's outcome, not a message, says it is done).
 class FailureCount {
  public:
   void add() { ++count_; }
@@ -44,8 +44,8 @@ class FailureCount {
 
 class TerminalDialogs : public Dialogs {
  public:
-  TerminalDialogs(std::optional<std::string> parameter, Terminal& terminal, FailureCount& failures)
-      : parameter_(std::move(parameter)), terminal_(terminal), failures_(failures) {}
+  TerminalDialogs(Terminal& terminal, FailureCount& failures)
+      : terminal_(terminal), failures_(failures) {}
 
   Answer messageBox(const std::string& text, Buttons buttons, Icon icon,
                     const std::string& title) override;
@@ -53,7 +53,6 @@ class TerminalDialogs : public Dialogs {
                                       const std::string& defaultAnswer) override;
 
  private:
-  std::optional<std::string> parameter_;
   Terminal& terminal_;
   FailureCount& failures_;
 };

@@ -6,13 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "core/Failure.h"
+#include "core/ErrorNumbers.h"
 
 namespace gt {
 namespace {
-
-constexpr long kOverflow = 6;
-constexpr long kTypeMismatch = 13;
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -134,8 +131,8 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) {
 double numberFromText(std::string_view text) {
   const std::string_view trimmed = trimBlanks(text);
   const auto number = scanNumber(trimmed);
-  if (!number || number->length != trimmed.size()) throw Failure("Type mismatch", kTypeMismatch);
-  if (std::isinf(number->value)) throw Failure("Overflow", kOverflow);
+  if (!number || number->length != trimmed.size()) raise(errors::kTypeMismatch);
+  if (std::isinf(number->value)) raise(errors::kOverflow);
   return number->value;
 }
 
@@ -143,7 +140,7 @@ std::int16_t integer16FromText(std::string_view text) {
   // The default rounding mode of the floating-point unit sends halves to the
   // even neighbour.
   const double rounded = std::nearbyint(numberFromText(text));
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure("Overflow", kOverflow);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) raise(errors::kOverflow);
   return static_cast<std::int16_t>(rounded);
 }
 

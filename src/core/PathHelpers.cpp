@@ -26,27 +26,38 @@ std::size_t extensionDot(std::string_view path) {
 
 }  // namespace
 
-std::string GetFileName(std::string_view path, char separator) {
+std::string fileNameOfPath(std::string_view path, char separator) {
   const std::size_t last = path.rfind(separator);
   return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
-std::string GetFolderPath(std::string_view path, char separator) {
+std::string folderPathOf(std::string_view path, char separator) {
   const std::size_t last = path.rfind(separator);
   return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
 }
 
-std::string RemoveExtension(std::string_view path) {
+std::string withoutExtension(std::string_view path) {
   const std::size_t dot = extensionDot(path);
   return std::string(dot == std::string_view::npos ? path : path.substr(0, dot));
 }
 
-std::string GetExtension(std::string_view path) {
+std::string extensionOfPath(std::string_view path) {
   const std::size_t dot = extensionDot(path);
   return std::string(dot == std::string_view::npos ? path : path.substr(dot + 1));
 }
 
-std::string NormalizeBackslashes(std::string_view path, char separator) {
+std::string fileNameExtension(const std::string& path, char separator) {
+  const std::string name = fileNameOfPath(path, separator);
+  const std::string extension = extensionOfPath(name);
+  return extension == name ? std::string() : extension;
+}
+
+std::string withExtension(const std::string& path, const std::string& extension, char separator) {
+  const std::string name = fileNameOfPath(path, separator);
+  return path.substr(0, path.size() - name.size()) + withoutExtension(name) + "." + extension;
+}
+
+std::string tidySeparators(std::string_view path, char separator) {
   std::string result;
   result.reserve(path.size() + 1);
   if (path.empty() || path.front() != separator) {
@@ -63,22 +74,14 @@ std::string NormalizeBackslashes(std::string_view path, char separator) {
   return result;
 }
 
-bool PathExists(const std::string& path) {
+bool pathExists(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0;
 }
 
-bool IsFolder(const std::string& path) {
+bool isFolder(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool ListViewContains(const std::vector<std::string>& entries, std::string_view text) {
-  bool found = false;
-  for (const std::string& entry : entries) {
-    found = found || entry == text;
-  }
-  return found;
 }
 
 }  // namespace gt

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace gt {
 
@@ -16,13 +15,26 @@ inline constexpr char kNativeSeparator = '\\';
 inline constexpr char kNativeSeparator = '/';
 #endif
 
-std::string GetFileName(std::string_view path, char separator = kNativeSeparator);
-std::string GetFolderPath(std::string_view path, char separator = kNativeSeparator);
-std::string RemoveExtension(std::string_view path);
-std::string GetExtension(std::string_view path);
-std::string NormalizeBackslashes(std::string_view path, char separator = kNativeSeparator);
-bool PathExists(const std::string& path);
-bool IsFolder(const std::string& path);
-bool ListViewContains(const std::vector<std::string>& entries, std::string_view text);
+// The text after the last separator: the whole path without one.
+std::string fileNameOfPath(std::string_view path, char separator = kNativeSeparator);
+// The text up to and including the last separator; empty without one.
+std::string folderPathOf(std::string_view path, char separator = kNativeSeparator);
+// The path cut at its last dot after the first character.
+std::string withoutExtension(std::string_view path);
+// The text after the last dot after the first character; the whole path
+// without such a dot.
+std::string extensionOfPath(std::string_view path);
+// The extension of the file name at the end of path; empty when the name has
+// no dot beyond its first character (a dot in a folder name is none).
+std::string fileNameExtension(const std::string& path, char separator = kNativeSeparator);
+// The same path with another extension.
+std::string withExtension(const std::string& path, const std::string& extension,
+                          char separator = kNativeSeparator);
+// Every non-overlapping pair of separators made one; a leading run stays a
+// network prefix of two where the separator is the backslash, the root where
+// it is the slash.
+std::string tidySeparators(std::string_view path, char separator = kNativeSeparator);
+bool pathExists(const std::string& path);
+bool isFolder(const std::string& path);
 
 }  // namespace gt

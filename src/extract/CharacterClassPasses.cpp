@@ -6,33 +6,31 @@
 #include "core/text/Utf8.h"
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
+#include "extract/PassSteps.h"
 
 namespace gt {
 namespace {
 
-// [130] separate-files test, [132] write there, [134] combined test, [136]
-// write there.
+// The cell steps: the separate-files test and the write there, the combined
+// test and the write there.
+constexpr int kSeparateTest = pass_steps::kFirstCellStep;
+constexpr int kWriteSeparate = kSeparateTest + 2;
+constexpr int kCombinedTest = kSeparateTest + 4;
+constexpr int kWriteCombined = kSeparateTest + 6;
+
 class CharacterClassSteps : public CellSteps {
  public:
   explicit CharacterClassSteps(ExtractionRule rule) : rule_(std::move(rule)) {}
 
   void run(PassCell& cell, ErrorTrap& trap) override {
-    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
-      trap.step(132, [&] {
-        if (apply(cell)) cell.writeSeparate(cell.resultBuffer());
-      });
-    } else if (trap.test(134, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
-      trap.step(136, [&] {
-        if (apply(cell)) cell.writeCombined(cell.resultBuffer());
-      });
+    if (trap.test(kSeparateTest, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
+      trap.step(kWriteSeparate, [&] { cell.writeResultOf(rule_, OutputMode::SeparateFiles); });
+    } else if (trap.test(kCombinedTest, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
+      trap.step(kWriteCombined, [&] { cell.writeResultOf(rule_, OutputMode::CombinedFile); });
     }
   }
 
  private:
-  bool apply(PassCell& cell) {
-    return rule_.apply(cell.text(), cell.resultBuffer()) == RuleOutcome::Result;
-  }
-
   ExtractionRule rule_;
 };
 

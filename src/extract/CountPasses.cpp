@@ -6,6 +6,8 @@
 
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
+#include "extract/PassSteps.h"
+#include "extract/RuleTable.h"
 
 namespace gt {
 namespace {
@@ -36,9 +38,8 @@ struct CountRule {
     return longEnough(cell.text(), x, test, mode);
   }
 
-  bool apply(PassCell& cell, OutputMode mode) const {
-    const ExtractionRule& rule = mode == OutputMode::SeparateFiles ? separate : combined;
-    return rule.apply(cell.text(), cell.resultBuffer()) == RuleOutcome::Result;
+  void write(PassCell& cell, OutputMode mode) const {
+    cell.writeResultOf(mode == OutputMode::SeparateFiles ? separate : combined, mode);
   }
 
   std::int16_t x;
@@ -47,63 +48,57 @@ struct CountRule {
   ExtractionRule combined;
 };
 
-// [130] separate-files test, [132] length test, [134] write; [136] combined
-// test, [138] length test, [140] write.
-class CountSteps : public CellSteps {
- public:
-  explicit CountSteps(CountRule rule) : rule_(std::move(rule)) {}
-
-  void run(PassCell& cell, ErrorTrap& trap) override {
-    constexpr auto separate = OutputMode::SeparateFiles;
-    constexpr auto combined = OutputMode::CombinedFile;
-    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
-      if (trap.test(132, [&] { return rule_.longEnoughFor(cell, separate); })) {
-        trap.step(134, [&] {
-          if (rule_.apply(cell, separate)) cell.writeSeparate(cell.resultBuffer());
-        });
-      }
-    } else if (trap.test(136, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
-      if (trap.test(138, [&] { return rule_.longEnoughFor(cell, combined); })) {
-        trap.step(140, [&] {
-          if (rule_.apply(cell, combined)) cell.writeCombined(cell.resultBuffer());
-        });
-      }
-    }
-  }
-
- private:
-  CountRule rule_;
+// The cell steps of a count rule in one output mode: the test of the mode,
+// the length test, the text format (the last-x rule alone writes its result
+// as text; 0 for the others) and the write. Those of separate files come
+// first, those of the combined file follow on.
+struct ModeSteps {
+  int modeTest;
+  int lengthTest;
+  int textFormat;
+  int write;
 };
 
-// The last-x rule writes its result as text: [130] separate-files test,
-// [132] length test, [134] text format, [136] write; [138] combined test,
-// [140] length test, [142] text format, [144] write.
-class LastXSteps : public CellSteps {
+constexpr ModeSteps modeSteps(bool asText, OutputMode mode) {
+  const int stepsPerMode = asText ? 8 : 6;
+  const int first =
+      pass_steps::kFirstCellStep + (mode == OutputMode::CombinedFile ? stepsPerMode : 0);
+  return asText ? ModeSteps{first, first + 2, first + 4, first + 6}
+                : ModeSteps{first, first + 2, 0, first + 4};
+}
+
+class CountSteps : public CellSteps {
  public:
-  explicit LastXSteps(CountRule rule) : rule_(std::move(rule)) {}
+  CountSteps(CountRule rule, bool asText)
+      : rule_(std::move(rule)),
+        asText_(asText),
+        separate_(modeSteps(asText, OutputMode::SeparateFiles)),
+        combined_(modeSteps(asText, OutputMode::CombinedFile)) {}
 
   void run(PassCell& cell, ErrorTrap& trap) override {
-    constexpr auto separate = OutputMode::SeparateFiles;
-    constexpr auto combined = OutputMode::CombinedFile;
-    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
-      if (trap.test(132, [&] { return rule_.longEnoughFor(cell, separate); })) {
-        trap.step(134, [&] { cell.setTextFormatSeparate(); });
-        trap.step(136, [&] {
-          if (rule_.apply(cell, separate)) cell.writeSeparate(cell.resultBuffer());
-        });
-      }
-    } else if (trap.test(138, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
-      if (trap.test(140, [&] { return rule_.longEnoughFor(cell, combined); })) {
-        trap.step(142, [&] { cell.setTextFormatCombined(); });
-        trap.step(144, [&] {
-          if (rule_.apply(cell, combined)) cell.writeCombined(cell.resultBuffer());
-        });
-      }
+    if (trap.test(separate_.modeTest, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
+      runIn(OutputMode::SeparateFiles, separate_, cell, trap);
+    } else if (trap.test(combined_.modeTest,
+                         [&] { return cell.mode() == OutputMode::CombinedFile; })) {
+      runIn(OutputMode::CombinedFile, combined_, cell, trap);
     }
   }
 
  private:
+  void runIn(OutputMode mode, const ModeSteps& steps, PassCell& cell, ErrorTrap& trap) {
+    const bool separate = mode == OutputMode::SeparateFiles;
+    if (!trap.test(steps.lengthTest, [&] { return rule_.longEnoughFor(cell, mode); })) return;
+    if (asText_) {
+      trap.step(steps.textFormat,
+                [&] { separate ? cell.setTextFormatSeparate() : cell.setTextFormatCombined(); });
+    }
+    trap.step(steps.write, [&] { rule_.write(cell, mode); });
+  }
+
   CountRule rule_;
+  bool asText_;
+  ModeSteps separate_;
+  ModeSteps combined_;
 };
 
 }  // namespace
@@ -112,15 +107,18 @@ class LastXSteps : public CellSteps {
 // units in separate files, but not in the combined file.
 std::unique_ptr<CellSteps> countSteps(Rule rule, const RuleParameter& parameter) {
   const std::int16_t x = parameter.count;
-  switch (rule) {
-    case Rule::LastX:
-      return std::make_unique<LastXSteps>(CountRule(rule, x, LengthTest::LongerThanX));
-    case Rule::AfterPosition:
-    case Rule::BeforePosition:
-      return std::make_unique<CountSteps>(CountRule(rule, x, LengthTest::AtLeastXWhenSeparate));
-    default:
-      return std::make_unique<CountSteps>(CountRule(rule, x, LengthTest::LongerThanX));
+  switch (ruleInfo(rule).pass) {
+    case RulePass::LastCount:
+      return std::make_unique<CountSteps>(CountRule(rule, x, LengthTest::LongerThanX), true);
+    case RulePass::Position:
+      return std::make_unique<CountSteps>(CountRule(rule, x, LengthTest::AtLeastXWhenSeparate),
+                                          false);
+    case RulePass::Count:
+    case RulePass::CharacterClass:
+    case RulePass::UserText:
+      break;
   }
+  return std::make_unique<CountSteps>(CountRule(rule, x, LengthTest::LongerThanX), false);
 }
 
 }  // namespace gt

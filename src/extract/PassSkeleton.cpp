@@ -4,20 +4,17 @@
 #include <memory>
 #include <vector>
 
-#include "core/Failure.h"
+#include "core/ErrorNumbers.h"
 #include "core/Locators.h"
 #include "core/PathHelpers.h"
 #include "core/text/Utf8.h"
+#include "extract/PassSteps.h"
 #include "extract/ResultSheetNaming.h"
 #include "extract/RuleTable.h"
 #include "spreadsheet/model/CellStore.h"
 
 namespace gt {
 namespace {
-
-// The error number of a statement that uses an object reference that was
-// never set (here: the result sheet when adding it failed).
-constexpr long kObjectNotSet = 91;
 
 constexpr std::string_view kTextFormat = "@";
 
@@ -27,7 +24,7 @@ constexpr std::int32_t kCaptionRowStep = 100;
 std::string resultSheetName(const std::string& workbookName, const sheet::Sheet& worksheet,
                             OutputMode mode) {
   if (mode == OutputMode::CombinedFile) {
-    return GetFileName(RemoveExtension(workbookName)) + "_" + worksheet.name();
+    return fileNameOfPath(withoutExtension(workbookName)) + "_" + worksheet.name();
   }
   return worksheet.name();
 }
@@ -37,7 +34,8 @@ std::string resultSheetName(const std::string& workbookName, const sheet::Sheet&
 // empty texts are skipped.
 void columnsToVisit(const sheet::Sheet& worksheet, std::int32_t row, std::int32_t lastColumn,
                     std::vector<std::int32_t>& columns, ErrorTrap& trap) {
-  const bool listed = trap.step(126, [&] { worksheet.usedColumns(row, columns); });
+  const bool listed =
+      trap.step(pass_steps::kUsedColumns, [&] { worksheet.usedColumns(row, columns); });
   if (!listed) {
     columns.clear();
     for (std::int32_t column = 1; column <= lastColumn; ++column) columns.push_back(column);
@@ -71,7 +69,7 @@ std::u16string_view PassCell::text() {
 
 sheet::Sheet& PassCell::separateTarget() {
   if (resultSheet_ == nullptr) {
-    throw Failure("Object variable or With block variable not set", kObjectNotSet);
+    raise(errors::kObjectNotSet);
   }
   return *resultSheet_;
 }
@@ -90,6 +88,15 @@ void PassCell::writeCombined(std::u16string_view result) {
   combinedTarget().setValue(row_, column_, result8_);
 }
 
+void PassCell::writeResultOf(const ExtractionRule& rule, OutputMode target) {
+  if (rule.apply(text(), result_) != RuleOutcome::Result) return;
+  if (target == OutputMode::SeparateFiles) {
+    writeSeparate(result_);
+  } else {
+    writeCombined(result_);
+  }
+}
+
 void PassCell::setTextFormatSeparate() {
   separateTarget().setNumberFormat(row_, column_, kTextFormat);
 }
@@ -101,18 +108,17 @@ void PassCell::setTextFormatCombined() {
 namespace {
 
 std::unique_ptr<CellSteps> stepsOf(Rule rule, const RuleParameter& parameter) {
-  switch (rule) {
-    case Rule::AfterText:
-    case Rule::BeforeText:
-      return userTextSteps(rule, parameter);
-    case Rule::FirstX:
-    case Rule::LastX:
-    case Rule::AfterPosition:
-    case Rule::BeforePosition:
-      return countSteps(rule, parameter);
-    default:
+  switch (ruleInfo(rule).pass) {
+    case RulePass::CharacterClass:
       return characterClassSteps(rule, parameter);
+    case RulePass::UserText:
+      return userTextSteps(rule, parameter);
+    case RulePass::Count:
+    case RulePass::Position:
+    case RulePass::LastCount:
+      return countSteps(rule, parameter);
   }
+  return characterClassSteps(rule, parameter);  // not reached: every pass is named above
 }
 
 }  // namespace
@@ -136,23 +142,25 @@ class PassRun {
   void markIncomplete() { complete_ = false; }
 
   void start(const std::function<std::string()>& workbookName) {
-    trap_.step(100, [&] { workbookName_ = workbookName(); });
-    trap_.step(102, [&] { progress_.setProgressText("Processing: " + workbookName_); });
-    trap_.step(104, [&] { progress_.refresh(); });
+    trap_.step(pass_steps::kWorkbookName, [&] { workbookName_ = workbookName(); });
+    trap_.step(pass_steps::kWorkbookCaption,
+               [&] { progress_.setProgressText("Processing: " + workbookName_); });
+    trap_.step(pass_steps::kRefreshWorkbookCaption, [&] { progress_.refresh(); });
   }
 
   void beginWorksheet(sheet::Sheet& worksheet) {
     sheet::Sheet* resultSheet = nullptr;
-    complete_ &= trap_.step(108, [&] { resultSheet = &result_.workbook.addSheetBefore(1); });
+    complete_ &= trap_.step(pass_steps::kAddResultSheet,
+                            [&] { resultSheet = &result_.workbook.addSheetBefore(1); });
     cell_.setResultSheet(resultSheet);
     if (resultSheet != nullptr && result_.resultSheetBegins)
       result_.resultSheetBegins(*resultSheet);
     resultSheet_ = resultSheet;
     // A name that cannot be given leaves the sheet under its own name: the
     // result still holds it.
-    trap_.step(110, [&] {
+    trap_.step(pass_steps::kNameResultSheet, [&] {
       if (resultSheet == nullptr) {
-        throw Failure("Object variable or With block variable not set", kObjectNotSet);
+        raise(errors::kObjectNotSet);
       }
       nameResultSheet(result_, *resultSheet, resultSheetName(workbookName_, worksheet, mode_));
     });
@@ -174,22 +182,24 @@ class PassRun {
  private:
   void visitRow(const sheet::Sheet& worksheet, std::int32_t row, std::int32_t lastColumn,
                 bool withCells) {
-    if (trap_.test(118, [&] { return row % kCaptionRowStep == 0; })) {
-      trap_.step(120, [&] {
+    if (trap_.test(pass_steps::kCaptionRowTest, [&] { return row % kCaptionRowStep == 0; })) {
+      trap_.step(pass_steps::kRowCaption, [&] {
         caption_.assign("Processing: row ");
         caption_.append(std::to_string(row));
         caption_.append(" in ");
         caption_.append(workbookName_);
         progress_.setProgressText(caption_);
       });
-      trap_.step(122, [&] { progress_.refresh(); });
+      trap_.step(pass_steps::kRefreshRowCaption, [&] { progress_.refresh(); });
     }
-    trap_.step(124, [&] { progress_.processEvents(); });
+    trap_.step(pass_steps::kRowEvents, [&] { progress_.processEvents(); });
     if (!withCells) return;
     columnsToVisit(worksheet, row, lastColumn, columns_, trap_);
     for (std::int32_t column : columns_) {
       if (column > lastColumn) break;
-      if (!trap_.test(128, [&] { return cell_.readText(worksheet, row, column); })) continue;
+      if (!trap_.test(pass_steps::kReadText,
+                      [&] { return cell_.readText(worksheet, row, column); }))
+        continue;
       steps_->run(cell_, trap_);
     }
   }
@@ -213,15 +223,18 @@ bool runWorksheetPass(Rule rule, const RuleParameter& parameter, OutputMode mode
                       ReportSink& reports) {
   PassRun run(rule, parameter, mode, result, progress, reports);
   ErrorTrap& trap = run.trap();
-  run.start([&] { return GetFileName(source.name()); });
+  run.start([&] { return fileNameOfPath(source.name()); });
   std::vector<sheet::Sheet*> worksheets;
-  if (!trap.step(106, [&] { worksheets = source.worksheets(); })) return false;
+  if (!trap.step(pass_steps::kListWorksheets, [&] { worksheets = source.worksheets(); }))
+    return false;
   for (sheet::Sheet* worksheet : worksheets) {
     run.beginWorksheet(*worksheet);
     std::int32_t lastRow = 0;
     std::int32_t lastColumn = 0;
-    if (!trap.step(112, [&] { lastRow = worksheet->lastRow(); })) run.markIncomplete();
-    if (!trap.step(114, [&] { lastColumn = worksheet->lastColumn(); })) run.markIncomplete();
+    if (!trap.step(pass_steps::kLastRow, [&] { lastRow = worksheet->lastRow(); }))
+      run.markIncomplete();
+    if (!trap.step(pass_steps::kLastColumn, [&] { lastColumn = worksheet->lastColumn(); }))
+      run.markIncomplete();
     for (std::int32_t row = 1; row <= lastRow; ++row) {
       run.visitRowsThrough(*worksheet, row, lastColumn);
     }
@@ -235,7 +248,7 @@ StreamedWorksheetPass::StreamedWorksheetPass(Rule rule, const RuleParameter& par
                                              ResultWorkbook& result, PassProgress& progress,
                                              ReportSink& reports)
     : run_(std::make_unique<PassRun>(rule, parameter, mode, result, progress, reports)) {
-  run_->start([&] { return GetFileName(fileName); });
+  run_->start([&] { return fileNameOfPath(fileName); });
 }
 
 StreamedWorksheetPass::~StreamedWorksheetPass() = default;

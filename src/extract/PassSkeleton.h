@@ -11,6 +11,7 @@
 #include <memory>
 #include "core/ErrorTrap.h"
 
+#include "extract/ExtractionRule.h"
 #include "extract/PassProgress.h"
 #include "extract/WorksheetPass.h"
 #include "spreadsheet/Spreadsheet.h"
@@ -39,6 +40,9 @@ class PassCell {
   void writeCombined(std::u16string_view result);
   void setTextFormatSeparate();
   void setTextFormatCombined();
+  // Applies rule to the text and writes its result, if it gives one, where
+  // target puts it.
+  void writeResultOf(const ExtractionRule& rule, OutputMode target);
 
   OutputMode mode() const { return mode_; }
   std::u16string& resultBuffer() { return result_; }
@@ -68,8 +72,9 @@ class CellSteps {
   virtual void run(PassCell& cell, ErrorTrap& trap) = 0;
 };
 
-// The statements of each family: keeping characters by class (rules 0 to 4),
-// cutting at a typed text (5 and 6), keeping by count or position (7 to 10).
+// The statements of each family of passes (RulePass in the rule table):
+// keeping characters by class, cutting at a typed text, keeping by count or
+// position.
 std::unique_ptr<CellSteps> characterClassSteps(Rule rule, const RuleParameter& parameter);
 std::unique_ptr<CellSteps> userTextSteps(Rule rule, const RuleParameter& parameter);
 std::unique_ptr<CellSteps> countSteps(Rule rule, const RuleParameter& parameter);

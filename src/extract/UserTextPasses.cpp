@@ -8,39 +8,41 @@
 #include "core/text/Utf8.h"
 #include "extract/ExtractionRule.h"
 #include "extract/PassSkeleton.h"
+#include "extract/PassSteps.h"
 
 namespace gt {
 namespace {
 
-// [130] separate-files test, [132] find s, [134] found test, [136] write;
-// [138] combined test, [140] find s, [142] found test, [144] write.
+// The cell steps: the separate-files test, the search for s, the found test
+// and the write; the same from the combined test on.
+constexpr int kSeparateTest = pass_steps::kFirstCellStep;
+constexpr int kFindSeparate = kSeparateTest + 2;
+constexpr int kFoundSeparate = kSeparateTest + 4;
+constexpr int kWriteSeparate = kSeparateTest + 6;
+constexpr int kCombinedTest = kSeparateTest + 8;
+constexpr int kFindCombined = kSeparateTest + 10;
+constexpr int kFoundCombined = kSeparateTest + 12;
+constexpr int kWriteCombined = kSeparateTest + 14;
+
 class UserTextSteps : public CellSteps {
  public:
   UserTextSteps(ExtractionRule rule, std::u16string s) : rule_(std::move(rule)), s_(std::move(s)) {}
 
   void run(PassCell& cell, ErrorTrap& trap) override {
-    if (trap.test(130, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
-      trap.step(132, [&] { found_ = cell.text().find(s_); });
-      if (trap.test(134, [&] { return found_ != std::u16string_view::npos; })) {
-        trap.step(136, [&] {
-          if (apply(cell)) cell.writeSeparate(cell.resultBuffer());
-        });
+    if (trap.test(kSeparateTest, [&] { return cell.mode() == OutputMode::SeparateFiles; })) {
+      trap.step(kFindSeparate, [&] { found_ = cell.text().find(s_); });
+      if (trap.test(kFoundSeparate, [&] { return found_ != std::u16string_view::npos; })) {
+        trap.step(kWriteSeparate, [&] { cell.writeResultOf(rule_, OutputMode::SeparateFiles); });
       }
-    } else if (trap.test(138, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
-      trap.step(140, [&] { found_ = cell.text().find(s_); });
-      if (trap.test(142, [&] { return found_ != std::u16string_view::npos; })) {
-        trap.step(144, [&] {
-          if (apply(cell)) cell.writeCombined(cell.resultBuffer());
-        });
+    } else if (trap.test(kCombinedTest, [&] { return cell.mode() == OutputMode::CombinedFile; })) {
+      trap.step(kFindCombined, [&] { found_ = cell.text().find(s_); });
+      if (trap.test(kFoundCombined, [&] { return found_ != std::u16string_view::npos; })) {
+        trap.step(kWriteCombined, [&] { cell.writeResultOf(rule_, OutputMode::CombinedFile); });
       }
     }
   }
 
  private:
-  bool apply(PassCell& cell) {
-    return rule_.apply(cell.text(), cell.resultBuffer()) == RuleOutcome::Result;
-  }
-
   ExtractionRule rule_;
   std::u16string s_;
   // Kept from cell to cell: a failing search leaves the last position found.

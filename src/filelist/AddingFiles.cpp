@@ -28,7 +28,7 @@ bool stillThere(const std::string& path) {
 }
 
 std::string folderOf(const std::string& path) {
-  std::string folder = GetFolderPath(path);
+  std::string folder = folderPathOf(path);
   if (folder.size() > 1 && folder.back() == kNativeSeparator) {
     folder.pop_back();
   }
@@ -50,8 +50,8 @@ void FileListHandlers::addFilesFromDialog() {
   }
   for (const std::string& path : paths) {
     trap.step(104, [&] {
-      const std::string joined = folderOf(path) + kNativeSeparator + GetFileName(path);
-      seams_.list.add(NormalizeBackslashes(joined));
+      const std::string joined = folderOf(path) + kNativeSeparator + fileNameOfPath(path);
+      seams_.list.add(tidySeparators(joined));
     });
   }
 }
@@ -65,7 +65,7 @@ void FileListHandlers::addDroppedPaths(const std::vector<std::string>& paths) {
   const AddEntry add = [&list](const std::string& path) { list.add(path); };
   const EventPump pump = [this] { seams_.window.processEvents(); };
   for (const std::string& path : paths) {
-    if (IsFolder(path)) {
+    if (isFolder(path)) {
       AddFilesFromFolderTree(path, "*.*", add, seams_.reports, pump);
     } else if (stillThere(path)) {
       list.add(path);

@@ -21,7 +21,7 @@ std::string lastName(std::string path) {
   while (path.size() > 1 && path.back() == kNativeSeparator) {
     path.pop_back();
   }
-  return GetFileName(path);
+  return fileNameOfPath(path);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ class SubfolderScan {
     std::vector<std::string> found;
     const std::vector<std::string> level = folders;
     for (const std::string& folder : level) {
-      if (!trap.test(100, [&] { return IsFolder(folder); })) {
+      if (!trap.test(100, [&] { return isFolder(folder); })) {
         continue;
       }
       if (trap.test(102, [&] { return text::characterCount(folder) >= kPathLimit; })) {
@@ -100,7 +100,7 @@ class SubfolderScan {
       trap.step(112, [&] { run(found, true); });
     }
     for (const std::string& subfolder : found) {
-      if (trap.test(114, [&] { return IsFolder(subfolder); })) {
+      if (trap.test(114, [&] { return isFolder(subfolder); })) {
         trap.step(116, [&] { letEventsRun(processEvents_); });
         if (trap.test(118, [&] { return isEnterable(subfolder); })) {
           trap.step(120, [&] { folders.push_back(subfolder); });
@@ -136,7 +136,7 @@ class SubfolderScan {
     for (const FolderEntry& entry : listing.entries) {
       const std::string& name = entry.name;
       const std::string path = folder + name;
-      if (!entry.mayBeFolder || !IsFolder(path)) {
+      if (!entry.mayBeFolder || !isFolder(path)) {
         continue;
       }
       letEventsRun(processEvents_);
@@ -209,7 +209,7 @@ void AddFilesFromFolderTree(const std::string& folder, const std::string& patter
       }
       const std::string path = current + kNativeSeparator + name;
       if (IsOpenableFile(path) && FileAttributes(path) != kHiddenArchiveFile) {
-        add(NormalizeBackslashes(path));
+        add(tidySeparators(path));
       }
     }
   }

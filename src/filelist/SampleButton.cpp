@@ -5,6 +5,7 @@
 #include "core/Locators.h"
 #include "core/PathHelpers.h"
 #include "filelist/FileListHandlers.h"
+#include "filelist/ListEntries.h"
 #include "filelist/SampleFiles.h"
 
 namespace gt {
@@ -49,7 +50,7 @@ void FileListHandlers::loadSampleFiles() {
   const std::string stored = choices_.sampleRecord("False");
   const EventPump pump = [this] { seams_.window.processEvents(); };
   for (const std::string& path : splitRecord(UnscrambleText(stored, kSnapshotKey, pump))) {
-    if (PathExists(path) && !ListViewContains(entriesOf(seams_.list), path)) {
+    if (pathExists(path) && !listContains(entriesOf(seams_.list), path)) {
       seams_.list.add(path);
     }
   }

@@ -10,34 +10,27 @@
 // inputs or over a result it saved itself.
 
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 
-#include "core/Dialogs.h"
 #include "core/ErrorTrap.h"
-#include "core/ReportSink.h"
-#include "extract/WorksheetPass.h"
-#include "job/JobProgress.h"
 #include "job/JobRequest.h"
-#include "job/OpenWorkbooks.h"
-#include "spreadsheet/Spreadsheet.h"
+#include "job/JobServices.h"
 
 namespace gt {
 
-class FileEvents;
-class FileEventRecorder;
-struct OpenedFile;
-struct ResultInProgress;
+struct JobRun;
 
-struct JobServices {
-  JobProgress& progress;
-  Dialogs& dialogs;
-  ReportSink& reports;
-  sheet::ApplicationFactory& applications;
-  // Which listed workbook, or result the job would replace, a spreadsheet
-  // program has open; the job warns about it. Empty: the real test.
-  OpenWorkbookTest openWorkbooks;
+// How a job ended, for a caller that reports it itself.
+struct JobOutcome {
+  enum class Ending {
+    NotStarted,  // nothing listed, a job already running, or a refusal (its message said why)
+    Cancelled,   // the parameter was not given or cannot work
+    Finished,    // every file was worked on; failures were reported as they came
+  };
+  Ending ending = Ending::NotStarted;
+  // Said after "Done." (the combined file saved under another extension).
+  std::string note;
 };
 
 class ExtractionJob {
@@ -45,7 +38,7 @@ class ExtractionJob {
   explicit ExtractionJob(JobServices services);
 
   // Runs one job. A call while a job runs does nothing.
-  void run(const JobRequest& request);
+  JobOutcome run(const JobRequest& request);
 
   bool isRunning() const { return isRunning_; }
 
@@ -55,26 +48,10 @@ class ExtractionJob {
   }
 
  private:
-  // One job's variables; fresh for every job.
-  struct Run;
-  class EventShower;
-
-  void runJob(const JobRequest& request);
+  JobOutcome runJob(const JobRequest& request);
   bool refusesToStart(ErrorTrap& trap, const JobRequest& request);
-  bool askForParameter(ErrorTrap& trap, Run& run);
-  bool beginFile(ErrorTrap& trap, const Run& run, std::size_t index, JobProgress& progress);
-  void extractSeparately(Run& run, EventShower& shower);
-  void processSeparately(const Run& run, std::size_t index, FileEvents& events);
-  bool streamSeparately(ErrorTrap& trap, const Run& run, const std::string& file,
-                        const std::string& outputFolder, sheet::Application* application,
-                        ResultInProgress& result, FileEventRecorder& recorder);
-  void extractIntoCombined(ErrorTrap& trap, Run& run, EventShower& shower);
-  void extractOneIntoCombined(ErrorTrap& trap, Run& run, std::size_t index, OpenedFile& file);
-  bool extract(ErrorTrap& trap, const Run& run, sheet::Workbook& source, ResultWorkbook* result,
-               PassProgress& progress, ReportSink& reports);
-  void saveCombined(Run& run);
-  void commit(Run& run, sheet::PreparedFile& prepared, const std::string& wantedPath);
-  void finish(ErrorTrap& trap, Run& run);
+  bool askForParameter(ErrorTrap& trap, JobRun& run);
+  void finish(ErrorTrap& trap, JobRun& run);
   void showMessage(const std::string& text);
 
   JobServices services_;

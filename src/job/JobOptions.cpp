@@ -1,15 +1,12 @@
 #include "job/JobOptions.h"
 
+#include "core/ErrorNumbers.h"
 #include "core/Failure.h"
 #include "core/Locators.h"
 #include "core/PathHelpers.h"
 
 namespace gt {
-namespace {
-
-constexpr long kInvalidPropertyValue = 380;
-
-}  // namespace
+namespace {}  // namespace
 
 JobOptions::JobOptions(OptionsView& view, StoredChoices& stored, Dialogs& dialogs,
                        ReportSink& reports)
@@ -90,7 +87,7 @@ void JobOptions::restore(ErrorTrap& startUp, const std::string& defaultFolder) {
   startUp.step(158, [&] {
     const int index = stored_.ruleIndex();
     if (index < -1 || index >= view_.ruleCount()) {
-      throw Failure("Invalid property value", kInvalidPropertyValue);
+      raise(errors::kInvalidPropertyValue);
     }
     view_.showRuleIndex(index);
     write([&] { stored_.setRuleIndex(index); });

@@ -4,9 +4,11 @@
 // window while the job runs waits for the next job, so one job never mixes
 // two modes.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "extract/WorksheetPass.h"
 #include "job/JobWindow.h"
 #include "spreadsheet/io/EarlierFile.h"
 
@@ -15,6 +17,10 @@ namespace gt {
 struct JobRequest {
   // The rule list's index, 0 to 10; any other value runs no rule.
   int ruleIndex = -1;
+  // The rule's parameter, when the caller has it already (checked before the
+  // job starts): the job then asks for nothing. Absent: the job prompts for
+  // it, if the rule takes one.
+  std::optional<RuleParameter> parameter;
   // One combined result workbook, or one result workbook per listed file.
   bool combinedFile = false;
   // Results beside each listed file (beside the first one for the combined

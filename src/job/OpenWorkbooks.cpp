@@ -9,8 +9,8 @@ namespace gt {
 namespace {
 
 std::string lockFileOf(const std::string& path) {
-  const std::string folder = GetFolderPath(path);
-  return folder + ".~lock." + GetFileName(path) + "#";
+  const std::string folder = folderPathOf(path);
+  return folder + ".~lock." + fileNameOfPath(path) + "#";
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ std::optional<std::string> firstOpenWorkbook(const std::vector<std::string>& pat
 }
 
 std::string openWorkbookWarning(const std::string& path) {
-  return "A workbook in the list is open in a spreadsheet program: " + GetFileName(path) +
+  return "A workbook in the list is open in a spreadsheet program: " + fileNameOfPath(path) +
          ". It is recommended that you save and close it first.\r"
          "Changes not yet saved there are not in the file that is read.\r\n\r\n"
          "Would you like to proceed anyway?";

@@ -11,15 +11,12 @@
 #include <string>
 
 #include "core/PathHelpers.h"
+#include "job/JobRequest.h"
 #include "job/ListedInputs.h"
 
 namespace gt {
 
-// The extension of the file name at the end of path; empty when the name has
-// no dot beyond its first character.
-std::string fileNameExtension(const std::string& path, char separator = kNativeSeparator);
-
-// folder is the chosen output folder's text, or GetFolderPath of the input
+// folder is the chosen output folder's text, or folderPathOf of the input
 // (of the first listed file, for the combined file) to save beside it.
 // extension is the result's: the input's own, or, for an input named without
 // one, the extension of the format it was read as.
@@ -29,9 +26,14 @@ std::string separateOutputPath(const std::string& folder, const std::string& inp
 std::string combinedOutputPath(const std::string& folder, const std::string& extension,
                                char separator = kNativeSeparator);
 
-// The same path with another extension.
-std::string withExtension(const std::string& path, const std::string& extension,
-                          char separator = kNativeSeparator);
+// Where a job saves its results: the folder of a listed file's result (the
+// chosen folder, or the file's own), the path of its result, and the path of
+// the combined file (in the folder of the first listed file's result). The
+// one place a job works a result's path out.
+std::string resultFolderFor(const JobRequest& request, const std::string& file);
+std::string separateResultPath(const JobRequest& request, const std::string& file,
+                               const std::string& extension);
+std::string combinedResultPath(const JobRequest& request, const std::string& extension);
 
 // Hands out the result paths of one job so that a job never overwrites its
 // own work or its own inputs: a path that names a listed file, or a result

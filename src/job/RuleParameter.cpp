@@ -1,6 +1,5 @@
 #include "job/RuleParameter.h"
 
-#include <array>
 #include <exception>
 
 #include "core/NumberText.h"
@@ -9,22 +8,12 @@
 namespace gt {
 namespace {
 
-constexpr int kFirstPromptedRule = 4;
-
-// The prompts of the rules 4 to 10, in index order.
-constexpr std::array<std::string_view, 7> kPrompts{
-    "Enter text or characters to extract: ", "Enter text or characters to extract: ",
-    "Enter text or characters to extract: ", "Enter number of first characters: ",
-    "Enter number of last characters: ",     "Enter numeric position of character: ",
-    "Enter numeric position of character: ",
-};
-
 constexpr std::string_view kNeedsText = "Enter at least one character.";
 constexpr std::string_view kNeedsCount = "Enter a whole number from 1 to 32767.";
 
 RuleParameterKind kindOf(int ruleIndex) {
-  if (ruleIndex < 0 || ruleIndex >= kRuleCount) return RuleParameterKind::None;
-  return kRuleTable[static_cast<std::size_t>(ruleIndex)].parameter;
+  const std::optional<Rule> rule = ruleAt(ruleIndex);
+  return rule ? ruleInfo(*rule).parameter : RuleParameterKind::None;
 }
 
 std::optional<std::int16_t> countFrom(std::string_view answer) {
@@ -40,8 +29,8 @@ std::optional<std::int16_t> countFrom(std::string_view answer) {
 }  // namespace
 
 std::string_view parameterPrompt(int ruleIndex) {
-  if (kindOf(ruleIndex) == RuleParameterKind::None) return {};
-  return kPrompts[static_cast<std::size_t>(ruleIndex - kFirstPromptedRule)];
+  const std::optional<Rule> rule = ruleAt(ruleIndex);
+  return rule ? ruleInfo(*rule).prompt : std::string_view();
 }
 
 std::optional<std::string> unusableAnswer(int ruleIndex, std::string_view answer) {

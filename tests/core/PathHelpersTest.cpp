@@ -23,37 +23,37 @@ void expectEach(std::span<const PathCase> cases, Function function) {
   }
 }
 
-TEST(GetFileName, TakesTheTextAfterTheLastSeparator) {
+TEST(FileNameOfPath, TakesTheTextAfterTheLastSeparator) {
   const PathCase windows[] = {{R"(C:\Data\Book.xlsx)", "Book.xlsx"},
                               {"Book.xlsx", "Book.xlsx"},
                               {R"(C:\Data\)", ""},
                               {"", ""}};
-  expectEach(windows, [](const std::string& path) { return GetFileName(path, '\\'); });
+  expectEach(windows, [](const std::string& path) { return fileNameOfPath(path, '\\'); });
   const PathCase posix[] = {{"/home/ann/Book.xlsx", "Book.xlsx"},
                             {"Book.xlsx", "Book.xlsx"},
                             {"/home/ann/", ""},
                             {R"(/data/a\b.xls)", R"(a\b.xls)"}};
-  expectEach(posix, [](const std::string& path) { return GetFileName(path); });
+  expectEach(posix, [](const std::string& path) { return fileNameOfPath(path); });
 }
 
-TEST(GetFolderPath, KeepsTheTextUpToAndIncludingTheLastSeparator) {
+TEST(FolderPathOf, KeepsTheTextUpToAndIncludingTheLastSeparator) {
   const PathCase windows[] = {
       {R"(C:\Data\Book.xlsx)", R"(C:\Data\)"}, {"Book.xlsx", ""}, {R"(C:\)", R"(C:\)"}};
-  expectEach(windows, [](const std::string& path) { return GetFolderPath(path, '\\'); });
+  expectEach(windows, [](const std::string& path) { return folderPathOf(path, '\\'); });
   const PathCase posix[] = {{"/home/ann/Book.xlsx", "/home/ann/"}, {"Book.xlsx", ""}, {"/", "/"}};
-  expectEach(posix, [](const std::string& path) { return GetFolderPath(path); });
+  expectEach(posix, [](const std::string& path) { return folderPathOf(path); });
 }
 
-TEST(GetFolderPathAndGetFileName, JoinToThePathWheneverItHasASeparator) {
+TEST(FolderPathOfAndFileNameOfPath, JoinToThePathWheneverItHasASeparator) {
   for (const std::string path : {"/a/b/c.xls", "/", "a/", "//x//y", "/.hidden"}) {
-    EXPECT_EQ(GetFolderPath(path) + GetFileName(path), path) << path;
+    EXPECT_EQ(folderPathOf(path) + fileNameOfPath(path), path) << path;
   }
   for (const std::string path : {R"(C:\Data\Book.xlsx)", R"(\\server\share\)", R"(a\b)"}) {
-    EXPECT_EQ(GetFolderPath(path, '\\') + GetFileName(path, '\\'), path) << path;
+    EXPECT_EQ(folderPathOf(path, '\\') + fileNameOfPath(path, '\\'), path) << path;
   }
 }
 
-TEST(RemoveExtension, CutsAtTheLastDotAfterTheFirstCharacter) {
+TEST(WithoutExtension, CutsAtTheLastDotAfterTheFirstCharacter) {
   const PathCase cases[] = {
       {R"(C:\Data\Book.xlsx)", R"(C:\Data\Book)"},
       {R"(C:\my.data\Book)", R"(C:\my)"},
@@ -64,10 +64,10 @@ TEST(RemoveExtension, CutsAtTheLastDotAfterTheFirstCharacter) {
       {"Book.", "Book"},
       {"", ""},
   };
-  expectEach(cases, [](const std::string& path) { return RemoveExtension(path); });
+  expectEach(cases, [](const std::string& path) { return withoutExtension(path); });
 }
 
-TEST(GetExtension, GivesTheTextAfterTheLastDotOrElseTheWholePath) {
+TEST(ExtensionOfPath, GivesTheTextAfterTheLastDotOrElseTheWholePath) {
   const PathCase cases[] = {
       {R"(C:\Data\Book.xlsx)", "xlsx"},
       {R"(C:\Data\Book)", R"(C:\Data\Book)"},
@@ -77,10 +77,10 @@ TEST(GetExtension, GivesTheTextAfterTheLastDotOrElseTheWholePath) {
       {"a.b.csv", "csv"},
       {"", ""},
   };
-  expectEach(cases, [](const std::string& path) { return GetExtension(path); });
+  expectEach(cases, [](const std::string& path) { return extensionOfPath(path); });
 }
 
-TEST(NormalizeBackslashes, WithBackslashesKeepsANetworkPrefixOfTwo) {
+TEST(TidySeparators, WithBackslashesKeepsANetworkPrefixOfTwo) {
   const PathCase cases[] = {
       {R"(C:\Data\\Book.xlsx)", R"(C:\Data\Book.xlsx)"},
       {R"(C:\Data\\\Book.xlsx)", R"(C:\Data\\Book.xlsx)"},
@@ -93,10 +93,10 @@ TEST(NormalizeBackslashes, WithBackslashesKeepsANetworkPrefixOfTwo) {
       {"C:/Data//Book", "C:/Data//Book"},
       {"", ""},
   };
-  expectEach(cases, [](const std::string& path) { return NormalizeBackslashes(path, '\\'); });
+  expectEach(cases, [](const std::string& path) { return tidySeparators(path, '\\'); });
 }
 
-TEST(NormalizeBackslashes, WithSlashesTurnsALeadingRunIntoTheRoot) {
+TEST(TidySeparators, WithSlashesTurnsALeadingRunIntoTheRoot) {
   const PathCase cases[] = {
       {"/home/ann//Book.xlsx", "/home/ann/Book.xlsx"},
       {"/home/ann///Book.xlsx", "/home/ann//Book.xlsx"},
@@ -108,7 +108,7 @@ TEST(NormalizeBackslashes, WithSlashesTurnsALeadingRunIntoTheRoot) {
       {"Samples//a.xls", "Samples/a.xls"},
       {R"(/a\\b)", R"(/a\\b)"},
   };
-  expectEach(cases, [](const std::string& path) { return NormalizeBackslashes(path); });
+  expectEach(cases, [](const std::string& path) { return tidySeparators(path); });
 }
 
 class FileSystemTree : public testing::Test {
@@ -126,32 +126,23 @@ class FileSystemTree : public testing::Test {
 };
 
 TEST_F(FileSystemTree, PathExistsIsTrueExactlyForPathsThatCanBeQueried) {
-  EXPECT_TRUE(PathExists(at("file.xls")));
-  EXPECT_TRUE(PathExists(at("folder")));
-  EXPECT_FALSE(PathExists(at("missing.xls")));
-  EXPECT_FALSE(PathExists(at("file.xls/inside")));
-  EXPECT_FALSE(PathExists(at("dangling")));
-  EXPECT_FALSE(PathExists(""));
-  EXPECT_FALSE(PathExists(std::string(5000, 'n')));
+  EXPECT_TRUE(pathExists(at("file.xls")));
+  EXPECT_TRUE(pathExists(at("folder")));
+  EXPECT_FALSE(pathExists(at("missing.xls")));
+  EXPECT_FALSE(pathExists(at("file.xls/inside")));
+  EXPECT_FALSE(pathExists(at("dangling")));
+  EXPECT_FALSE(pathExists(""));
+  EXPECT_FALSE(pathExists(std::string(5000, 'n')));
 }
 
 TEST_F(FileSystemTree, IsFolderIsTrueOnlyForFoldersAndNeverFails) {
-  EXPECT_TRUE(IsFolder(at("folder")));
-  EXPECT_TRUE(IsFolder(at("folder") + "/"));
-  EXPECT_TRUE(IsFolder(at("link-to-folder")));
-  EXPECT_FALSE(IsFolder(at("file.xls")));
-  EXPECT_FALSE(IsFolder(at("missing")));
-  EXPECT_FALSE(IsFolder(at("dangling")));
-  EXPECT_FALSE(IsFolder(""));
-}
-
-TEST(ListViewContains, ComparesWholeEntriesWithCase) {
-  const std::vector<std::string> entries = {"/a/Book.xls", "/a/book.xls", "/a/Book.xls"};
-  EXPECT_TRUE(ListViewContains(entries, "/a/book.xls"));
-  EXPECT_TRUE(ListViewContains(entries, "/a/Book.xls"));
-  EXPECT_FALSE(ListViewContains(entries, "/a/BOOK.xls"));
-  EXPECT_FALSE(ListViewContains(entries, "/a/Book"));
-  EXPECT_FALSE(ListViewContains({}, ""));
+  EXPECT_TRUE(isFolder(at("folder")));
+  EXPECT_TRUE(isFolder(at("folder") + "/"));
+  EXPECT_TRUE(isFolder(at("link-to-folder")));
+  EXPECT_FALSE(isFolder(at("file.xls")));
+  EXPECT_FALSE(isFolder(at("missing")));
+  EXPECT_FALSE(isFolder(at("dangling")));
+  EXPECT_FALSE(isFolder(""));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ TEST(RuleTable, EachRowSelectsByPositionAndByNameTheRuleThatDoesWhatItsNameSays)
     const std::optional<Rule> rule = ruleAt(position);
     ASSERT_TRUE(rule.has_value());
     EXPECT_EQ(ruleByShortName(row.shortName), rule);
+    // A rule that takes a parameter asks for it; one that takes none asks nothing.
+    EXPECT_EQ(row.prompt.empty(), row.parameter == RuleParameterKind::None);
     const std::u16string_view text = row.parameter == RuleParameterKind::Text ? u"-" : u"";
     const std::int16_t count = row.parameter == RuleParameterKind::Position ? 3 : 0;
     std::u16string result;

@@ -17,20 +17,20 @@ void require(bool holds) {
 }
 
 void checkPath(std::string_view path, char separator) {
-  const std::string folder = gt::GetFolderPath(path, separator);
-  const std::string name = gt::GetFileName(path, separator);
+  const std::string folder = gt::folderPathOf(path, separator);
+  const std::string name = gt::fileNameOfPath(path, separator);
   require(folder + name == path);
   require(name.find(separator) == std::string::npos);
 
-  const std::string base = gt::RemoveExtension(path);
-  const std::string extension = gt::GetExtension(path);
+  const std::string base = gt::withoutExtension(path);
+  const std::string extension = gt::extensionOfPath(path);
   if (base == path) {
     require(extension == path);
   } else {
     require(base + "." + extension == path);
   }
 
-  const std::string normal = gt::NormalizeBackslashes(path, separator);
+  const std::string normal = gt::tidySeparators(path, separator);
   require(normal.size() <= path.size() + 1);
   require(normal.empty() == path.empty());
 }
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   checkPath(path, '/');
   checkPath(path, '\\');
   const std::string text(path);
-  gt::PathExists(text);
-  gt::IsFolder(text);
+  gt::pathExists(text);
+  gt::isFolder(text);
   return 0;
 }

@@ -27,6 +27,7 @@ constexpr uint16_t kVersionDeflate = 20;
 constexpr uint16_t kVersionZip64 = 45;
 constexpr uint16_t kFlagDataDescriptor = 0x0008;
 constexpr uint16_t kFlagUtf8Name = 0x0800;
+constexpr uint16_t kMethodStore = 0;
 constexpr uint16_t kMethodDeflate = 8;
 // Every entry is dated 1980-01-01 00:00, the earliest date a zip holds, as
 // office suites date the parts of their own packages: the same workbook
@@ -190,10 +191,26 @@ void ZipWriter::drain() {
   throwIfFailed();
 }
 
-void ZipWriter::beginEntry(std::string_view name) {
-  if (entryOpen_) throw std::logic_error("a zip entry began inside another");
+void ZipWriter::checkName(std::string_view name) const {
   if (name.empty() || name.size() > std::numeric_limits<uint16_t>::max())
     fail("the entry name '" + std::string(name.substr(0, 64)) + "' cannot be stored");
+}
+
+void ZipWriter::storeEntry(std::string_view name, std::string_view bytes) {
+  if (entryOpen_) throw std::logic_error("a zip entry was stored inside another");
+  checkName(name);
+  if (bytes.size() > classicLimit_) fail("the entry '" + std::string(name) + "' is too large");
+  if (packsInline(name.size() + bytes.size())) {
+    return runInline([&] { doStoreEntry(std::string(name), bytes); });
+  }
+  post([this, copy = std::string(name), content = std::string(bytes)] {
+    doStoreEntry(copy, content);
+  });
+}
+
+void ZipWriter::beginEntry(std::string_view name) {
+  if (entryOpen_) throw std::logic_error("a zip entry began inside another");
+  checkName(name);
   entryOpen_ = true;
   if (packsInline(name.size())) return runInline([&] { doBeginEntry(std::string(name)); });
   post([this, copy = std::string(name)] { doBeginEntry(copy); });
@@ -220,8 +237,29 @@ void ZipWriter::finish() {
   drain();
 }
 
+void ZipWriter::doStoreEntry(const std::string& name, std::string_view bytes) {
+  const auto crc =
+      static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+  entries_.push_back(Entry{name, written_, bytes.size(), bytes.size(), crc, true});
+  record_.clear();
+  put32(record_, kLocalHeader);
+  put16(record_, kVersionDeflate);
+  put16(record_, isAscii(name) ? 0 : kFlagUtf8Name);
+  put16(record_, kMethodStore);
+  put16(record_, kDosTime);
+  put16(record_, kDosDate);
+  put32(record_, crc);
+  put32(record_, static_cast<uint32_t>(bytes.size()));
+  put32(record_, static_cast<uint32_t>(bytes.size()));
+  put16(record_, static_cast<uint16_t>(name.size()));
+  put16(record_, 0);  // no extra field
+  record_ += name;
+  emit(record_.data(), record_.size());
+  emit(bytes.data(), bytes.size());
+}
+
 void ZipWriter::doBeginEntry(const std::string& name) {
-  entries_.push_back(Entry{name, written_, 0, 0, 0});
+  entries_.push_back(Entry{name, written_, 0, 0, 0, false});
   if (deflateReset(&stream_) != Z_OK) fail("the packing cannot restart");
   const uint16_t flags = isAscii(name) ? kFlagDataDescriptor : kFlagDataDescriptor | kFlagUtf8Name;
   record_.clear();
@@ -306,14 +344,14 @@ void ZipWriter::writeCentralEntry(const Entry& entry) {
   if (bigPacked) put64(extra, entry.packedSize);
   if (bigOffset) put64(extra, entry.offset);
   const uint16_t version = needsZip64(entry) ? kVersionZip64 : kVersionDeflate;
-  const uint16_t flags =
-      isAscii(entry.name) ? kFlagDataDescriptor : kFlagDataDescriptor | kFlagUtf8Name;
+  const uint16_t descriptor = entry.stored ? 0 : kFlagDataDescriptor;
+  const uint16_t flags = isAscii(entry.name) ? descriptor : descriptor | kFlagUtf8Name;
   record_.clear();
   put32(record_, kCentralHeader);
   put16(record_, version);  // made by: MS-DOS attributes, as office suites write
   put16(record_, version);
   put16(record_, flags);
-  put16(record_, kMethodDeflate);
+  put16(record_, entry.stored ? kMethodStore : kMethodDeflate);
   put16(record_, kDosTime);
   put16(record_, kDosDate);
   put32(record_, entry.crc);

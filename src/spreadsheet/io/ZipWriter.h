@@ -3,7 +3,8 @@
 // A zip file written front to back in one pass, for packages whose parts are
 // made while they are written. Each entry is packed with deflate at zlib's
 // fastest level; its checksum and sizes follow its packed bytes (a data
-// descriptor), so nothing is known or held ahead. Once a file has more than
+// descriptor), so nothing is known or held ahead. A small entry known whole
+// may instead be stored as it is, its checksum and sizes in its header. Once a file has more than
 // a small file's bytes, the packing and writing move to a thread of their
 // own, a few pieces behind the caller, so that making the parts and packing
 // them take two cores. Every write is checked: any
@@ -41,6 +42,10 @@ class ZipWriter {
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
+  // Adds a whole entry stored unpacked, with no data descriptor and no extra
+  // field (as an OpenDocument package's first entry, the mimetype, must be).
+  // No entry may be open.
+  void storeEntry(std::string_view name, std::string_view bytes);
   // Starts the next entry; the one before must have ended.
   void beginEntry(std::string_view name);
   // Packs bytes into the current entry (a copy: the caller may reuse them).
@@ -65,6 +70,7 @@ class ZipWriter {
   void runPacker();
   void throwIfFailed();
 
+  void doStoreEntry(const std::string& name, std::string_view bytes);
   void doBeginEntry(const std::string& name);
   void doWrite(std::string_view bytes);
   void doEndEntry();
@@ -76,6 +82,7 @@ class ZipWriter {
     uint64_t packedSize = 0;
     uint64_t size = 0;
     uint32_t crc = 0;
+    bool stored = false;  // unpacked, sizes in the local header
   };
 
   [[noreturn]] void fail(const std::string& reason) const;
@@ -84,6 +91,7 @@ class ZipWriter {
   void emitPacked();
   void deflateInput(std::string_view bytes, int flush);
   bool needsZip64(const Entry& entry) const;
+  void checkName(std::string_view name) const;
   void writeCentralEntry(const Entry& entry);
   void writeEndOfDirectory(uint64_t directoryOffset, uint64_t directorySize);
 

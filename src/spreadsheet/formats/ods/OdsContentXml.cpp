@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "spreadsheet/formats/ods/OdsXmlText.h"
+#include "spreadsheet/io/XmlText.h"
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/EngineInternals.h"
 
@@ -63,13 +64,6 @@ OdsContentXml::OdsContentXml(const Workbook& book, std::string_view flatMediaTyp
     if (sheet->isWorksheet()) tables_.push_back({&sheet->name(), &EngineInternals::cells(*sheet)});
   }
   if (tables_.empty()) tables_.push_back({&sheet1_, &noCells_});
-}
-
-void OdsContentXml::rewind() {
-  part_ = Part::Head;
-  table_ = 0;
-  row_ = 0;
-  nextRowNumber_ = 1;
 }
 
 bool OdsContentXml::next(std::string& out) {

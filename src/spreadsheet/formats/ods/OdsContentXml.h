@@ -25,8 +25,6 @@ class OdsContentXml {
   // Appends the next piece of the document (some tens of kilobytes) to out;
   // false, appending nothing, once the document is complete.
   bool next(std::string& out);
-  // Starts the document again from its beginning.
-  void rewind();
 
  private:
   struct Table {

@@ -1,8 +1,8 @@
 #pragma once
 
 // Writes a workbook as an OpenDocument spreadsheet (.ods) or template
-// (.ots) with libzip, or as a flat OpenDocument spreadsheet (.fods): the same
-// content in one XML file.
+// (.ots) with the engine's zip writer, content.xml packed as it is made, or as
+// a flat OpenDocument spreadsheet (.fods): the same content in one XML file.
 
 #include <string>
 #include <string_view>

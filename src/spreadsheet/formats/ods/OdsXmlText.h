@@ -1,16 +1,13 @@
 #pragma once
 
-// Texts as OpenDocument content.xml carries them: escaped for XML, and a
-// cell's text as paragraphs whose spaces, tabs and line breaks survive the
-// white-space rules of OpenDocument text.
+// A cell's text as OpenDocument content.xml carries it: paragraphs whose
+// spaces, tabs and line breaks survive the white-space rules of OpenDocument
+// text (attribute values are escaped by io/XmlText.h).
 
 #include <string>
 #include <string_view>
 
 namespace gt::sheet {
-
-// text escaped for an attribute value in double quotes.
-void appendXmlAttribute(std::string& out, std::string_view text);
 
 // text as <text:p> paragraphs, one per line. Characters that XML cannot
 // carry (control characters other than tab, line feed and carriage return)

@@ -1,6 +1,6 @@
 #include "spreadsheet/formats/ooxml/XlsxPackageParts.h"
 
-#include "spreadsheet/formats/ods/OdsXmlText.h"
+#include "spreadsheet/io/XmlText.h"
 
 namespace gt::sheet {
 namespace {

@@ -6,7 +6,6 @@
 
 #include "core/Failure.h"
 #include "core/text/Utf8.h"
-#include "spreadsheet/formats/ods/OdsXmlText.h"
 #include "spreadsheet/formats/ooxml/OoxmlCellText.h"
 #include "spreadsheet/model/CellReference.h"
 #include "spreadsheet/model/CellStore.h"

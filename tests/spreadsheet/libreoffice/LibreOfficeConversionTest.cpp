@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RecordingSink.h"
+#include "../formats/RecordingSink.h"
 #include "spreadsheet/formats/ods/OdsReader.h"
 #include "spreadsheet/libreoffice/Converter.h"
 #include "support/Fixtures.h"

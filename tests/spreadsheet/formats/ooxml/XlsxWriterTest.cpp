@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "WriterSamples.h"
+#include "../WriterSamples.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/ooxml/XlsxStreamWriter.h"

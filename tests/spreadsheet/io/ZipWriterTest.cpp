@@ -90,6 +90,31 @@ TEST(ZipWriting, LibzipReadsEveryEntryBackExactly) {
   EXPECT_LT(bytes.size(), 600000u + 200000u) << "the repeated letter is packed";
 }
 
+// A stored entry keeps its bytes as they are, its checksum and sizes in its
+// header, and the packed entries after it read back as ever; past a large
+// file's first megabyte the writing goes on on the packing thread.
+TEST(ZipWriting, StoredEntriesReadBackBesidePackedOnes) {
+  TestFolder scratch;
+  const std::string path = scratch.path("stored.zip");
+  const std::string big = noise(1500000, 2);
+  {
+    ZipWriter zip(path, "Cannot save 'x': ");
+    zip.storeEntry("mimetype", "application/x-test");
+    zip.beginEntry("big.bin");
+    zip.write(big);
+    zip.endEntry();
+    zip.storeEntry("late.txt", "stored after the thread began");
+    zip.finish();
+  }
+  EXPECT_EQ(readBack(path), (Entries{{"mimetype", "application/x-test"},
+                                     {"big.bin", big},
+                                     {"late.txt", "stored after the thread began"}}));
+  const std::string bytes = test::readFile(path);
+  EXPECT_EQ(bytes.substr(30, 8 + 18), "mimetypeapplication/x-test")
+      << "unpacked, right after its name";
+  EXPECT_EQ(bytes[6] & 0x08, 0) << "no data descriptor";
+}
+
 // A lowered limit stands in for 4 GiB: the entry past it in size, the entry
 // that begins past it and the central directory that does get Zip64 fields.
 TEST(ZipWriting, SizesAndOffsetsPastTheClassicFieldsGetZip64Fields) {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "BadInput.h"
+#include "../BadInput.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/ods/OdsReader.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "WriterSamples.h"
+#include "../WriterSamples.h"
 #include "XlsStreamTestSupport.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include "WriterSamples.h"
+#include "../WriterSamples.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/libreoffice/Converter.h"
 #include "support/TestFolder.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "RecordingSink.h"
+#include "../RecordingSink.h"
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/formats/xlsb/XlsbReader.h"

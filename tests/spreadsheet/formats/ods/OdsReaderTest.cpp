@@ -10,8 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "RecordingSink.h"
-#include "core/Failure.h"
+#include "OdsReaderFixture.h"
 #include "support/Fixtures.h"
 #include "support/TestFolder.h"
 #include "support/TestNames.h"
@@ -20,58 +19,7 @@
 namespace gt::sheet {
 namespace {
 
-using test::odsContent;
-using test::RecordedCell;
-using test::RecordedSheet;
-using test::RecordingSink;
-using test::TestFolder;
-using test::writeOds;
-
-class OdsReaderTest : public ::testing::Test {
- protected:
-  // Reads one package built from the given tables.
-  RecordingSink read(const std::string& tables) { return readContent(odsContent(tables)); }
-
-  RecordingSink readContent(const std::string& contentXml) {
-    const std::string path = folder_.path("book.ods");
-    writeOds(path, contentXml);
-    RecordingSink sink;
-    readOds(ZipArchive(path, "book.ods"), sink);
-    return sink;
-  }
-
-  // The failure's description when reading fails; nothing when it does not.
-  std::optional<std::string> failureOf(const std::string& path) {
-    RecordingSink sink;
-    try {
-      readOds(ZipArchive(path, "book.ods"), sink);
-    } catch (const Failure& failure) {
-      return failure.what();
-    }
-    return std::nullopt;
-  }
-
-  std::optional<std::string> failureOfTables(const std::string& tables) {
-    const std::string path = folder_.path("book.ods");
-    writeOds(path, odsContent(tables));
-    return failureOf(path);
-  }
-
-  TestFolder folder_;
-};
-
-std::string sheet(const std::string& rows, const std::string& name = "S") {
-  return "<table:table table:name=\"" + name + "\">" + rows + "</table:table>";
-}
-
-std::string row(const std::string& cells, const std::string& attributes = "") {
-  return "<table:table-row " + attributes + ">" + cells + "</table:table-row>";
-}
-
-std::string textCell(const std::string& text) {
-  return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
-         "</text:p></table:table-cell>";
-}
+using namespace ods_test;
 
 // --- LibreOffice's file --------------------------------------------------------
 
@@ -395,129 +343,6 @@ TEST_F(OdsReaderTest, NamesAreKnownByTheirNamespaceNotTheirPrefix) {
   ASSERT_NE(s.at(1, 2), nullptr);
   EXPECT_EQ(s.at(1, 2)->text, "b");
 }
-
-// --- refusals --------------------------------------------------------------
-
-struct RefusalCase {
-  std::string name;
-  std::string tables;
-  std::string reason;  // a part of the description
-};
-
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class OdsRefusalTest : public OdsReaderTest, public ::testing::WithParamInterface<RefusalCase> {};
-
-TEST_P(OdsRefusalTest, FailsNamingTheFileAndReason) {
-  const std::optional<std::string> failure = failureOfTables(GetParam().tables);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->rfind("Cannot open 'book.ods': ", 0), 0u) << *failure;
-  EXPECT_NE(failure->find(GetParam().reason), std::string::npos) << *failure;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Limits, OdsRefusalTest,
-    ::testing::Values(
-        RefusalCase{"content below the last row",
-                    sheet(row("<table:table-cell/>", R"(table:number-rows-repeated="1048576")") +
-                          row(textCell("x"))),
-                    "beyond row 1048576"},
-        RefusalCase{"repeated content past the last row",
-                    sheet(row(textCell("x"), R"(table:number-rows-repeated="1048577")")),
-                    "beyond row 1048576"},
-        RefusalCase{"content right of the last column",
-                    sheet(row(R"(<table:table-cell table:number-columns-repeated="16384"/>)" +
-                              textCell("x"))),
-                    "beyond column 16384"},
-        RefusalCase{"repeated content past the last column",
-                    sheet(row(R"(<table:table-cell office:value-type="float" office:value="1")"
-                              R"( table:number-columns-repeated="16385"/>)")),
-                    "beyond column 16384"},
-        RefusalCase{"one cell repeated over the whole sheet",
-                    sheet(row(R"(<table:table-cell office:value-type="float" office:value="1")"
-                              R"( table:number-columns-repeated="16384"/>)",
-                              R"(table:number-rows-repeated="1048576")")),
-                    "more than 100000000 cells"},
-        RefusalCase{"long text repeated over many cells",
-                    sheet(row(R"(<table:table-cell office:value-type="string")"
-                              R"( table:number-columns-repeated="16384"><text:p>)"
-                              R"(<text:s text:c="32767"/></text:p></table:table-cell>)",
-                              R"(table:number-rows-repeated="2")")),
-                    "repeats its texts to more than 1024 MiB"},
-        RefusalCase{"cell text made of endless spaces",
-                    sheet(row("<table:table-cell><text:p>" +
-                              [] {
-                                std::string spaces;
-                                for (int i = 0; i < 600; ++i)
-                                  spaces += R"(<text:s text:c="32767"/>)";
-                                return spaces;
-                              }() +
-                              "</text:p></table:table-cell>")),
-                    "a cell whose text is longer than 16 MiB"},
-        RefusalCase{"repeat count that is not a number",
-                    sheet(row(textCell("x"), R"(table:number-rows-repeated="many")")),
-                    "the file is damaged"}),
-    [](const auto& info) { return test::testName(info.param.name); });
-
-struct PackageCase {
-  std::string name;
-  test::ZipParts entries;
-  std::string reason;
-};
-
-void PrintTo(const PackageCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class OdsPackageRefusalTest : public OdsReaderTest,
-                              public ::testing::WithParamInterface<PackageCase> {};
-
-TEST_P(OdsPackageRefusalTest, FailsNamingTheFileAndReason) {
-  const std::string path = folder_.path("book.ods");
-  test::writeZip(path, GetParam().entries);
-  const std::optional<std::string> failure = failureOf(path);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->rfind("Cannot open 'book.ods': ", 0), 0u) << *failure;
-  EXPECT_NE(failure->find(GetParam().reason), std::string::npos) << *failure;
-}
-
-const std::string kSpreadsheetType = "application/vnd.oasis.opendocument.spreadsheet";
-const std::string kOneCell = odsContent(sheet(row(textCell("x"))));
-
-INSTANTIATE_TEST_SUITE_P(
-    Packages, OdsPackageRefusalTest,
-    ::testing::Values(
-        PackageCase{"no content", {{"mimetype", kSpreadsheetType}}, "no content.xml"},
-        PackageCase{
-            "text document",
-            {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", kOneCell}},
-            "not a spreadsheet (application/vnd.oasis.opendocument.text)"},
-        PackageCase{"encrypted",
-                    {{"mimetype", kSpreadsheetType},
-                     {"META-INF/manifest.xml",
-                      "<manifest:manifest><manifest:file-entry><manifest:encryption-data/>"
-                      "</manifest:file-entry></manifest:manifest>"},
-                     {"content.xml", "\x8a\x01\x33 not xml"}},
-                    "password-protected"},
-        PackageCase{"broken XML",
-                    {{"content.xml", odsContent(sheet(row(textCell("x")))).substr(0, 400) +
-                                         "<table:table-row></table:table>"}},
-                    "XML error in content.xml at line 1"},
-        PackageCase{"entity expansion",
-                    {{"content.xml",
-                      "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\">"
-                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><d>&b;</d>"}},
-                    "declares XML entities"},
-        PackageCase{"no spreadsheet body",
-                    {{"content.xml",
-                      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:"
-                      "xmlns:office:1.0\"><office:body><office:text/></office:body>"
-                      "</office:document-content>"}},
-                    "not a spreadsheet"},
-        PackageCase{"no sheets", {{"content.xml", odsContent("")}}, "holds no sheets"}),
-    [](const auto& info) { return test::testName(info.param.name); });
 
 }  // namespace
 }  // namespace gt::sheet
