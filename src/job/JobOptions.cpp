@@ -6,7 +6,36 @@
 #include "core/PathHelpers.h"
 
 namespace gt {
-namespace {}  // namespace
+namespace {
+
+// The numbered steps of the option handlers. An error report names the step
+// that failed ("... at line 104"), so each number stays as users and support
+// know it.
+namespace option_steps {
+// A choice of rule, output mode, save place or folder text: its write to the
+// store.
+inline constexpr int kStoreChoice = 100;
+// The output folder browser.
+inline constexpr int kBrowse = 100;
+inline constexpr int kNothingChosenTest = 102;
+inline constexpr int kStoreBrowseFolder = 104;
+inline constexpr int kShowFolderWithSeparator = 108;  // a separator added to the chosen folder
+inline constexpr int kShowFolderAsChosen = 110;       // the root, which ends in one already
+// The choices restored at start-up, numbered in the start-up's own report.
+inline constexpr int kRestoreRule = 158;
+inline constexpr int kRestoreSeparateFiles = 160;
+inline constexpr int kRestoreCombinedFile = 162;
+inline constexpr int kRestoreOutputFolder = 164;
+inline constexpr int kRestoreIntoFolder = 166;
+inline constexpr int kRestoreBesideSource = 168;
+inline constexpr int kIntoFolderTest = 170;
+inline constexpr int kEnableFolderBox = 172;
+inline constexpr int kDisableFolderBox = 174;
+}  // namespace option_steps
+
+}  // namespace
+
+using namespace option_steps;
 
 JobOptions::JobOptions(OptionsView& view, StoredChoices& stored, Dialogs& dialogs,
                        ReportSink& reports)
@@ -41,14 +70,14 @@ void JobOptions::storeSavePlace() {
 
 void JobOptions::ruleChosen() {
   ErrorTrap trap(reports_, locators::locatorOf(locators::kRuleChosen));
-  trap.step(100, [&] { write([&] { stored_.setRuleIndex(view_.ruleIndex()); }); });
+  trap.step(kStoreChoice, [&] { write([&] { stored_.setRuleIndex(view_.ruleIndex()); }); });
 }
 
 void JobOptions::outputModeChosen(JobOption chosen) {
   ErrorTrap trap(reports_, locators::locatorOf(chosen == JobOption::CombinedFile
                                                    ? locators::kCombinedFileChosen
                                                    : locators::kSeparateFilesChosen));
-  trap.step(100, [&] { storeOutputMode(); });
+  trap.step(kStoreChoice, [&] { storeOutputMode(); });
 }
 
 // The folder box follows the save place at once, so the window always shows
@@ -56,24 +85,24 @@ void JobOptions::outputModeChosen(JobOption chosen) {
 void JobOptions::savePlaceChosen() {
   view_.enableFolderBox(view_.isSelected(JobOption::IntoFolder));
   ErrorTrap trap(reports_, locators::locatorOf(locators::kSavePlaceChosen));
-  trap.step(100, [&] { storeSavePlace(); });
+  trap.step(kStoreChoice, [&] { storeSavePlace(); });
 }
 
 void JobOptions::folderTextChanged() {
   ErrorTrap trap(reports_, locators::locatorOf(locators::kFolderTextChanged));
-  trap.step(100, [&] { write([&] { stored_.setOutputFolder(view_.folderText()); }); });
+  trap.step(kStoreChoice, [&] { write([&] { stored_.setOutputFolder(view_.folderText()); }); });
 }
 
 void JobOptions::browseForOutputFolder() {
   ErrorTrap trap(reports_, locators::locatorOf(locators::kBrowseOutputFolder));
   std::string chosen;
-  trap.step(100, [&] {
+  trap.step(kBrowse, [&] {
     chosen = dialogs_.browseForFolder("Please select folder:", stored_.lastOutputBrowseFolder());
   });
-  if (trap.test(102, [&] { return chosen.empty(); })) return;
-  trap.step(104, [&] { write([&] { stored_.setLastOutputBrowseFolder(chosen); }); });
+  if (trap.test(kNothingChosenTest, [&] { return chosen.empty(); })) return;
+  trap.step(kStoreBrowseFolder, [&] { write([&] { stored_.setLastOutputBrowseFolder(chosen); }); });
   const std::string folder = chosen.back() != kNativeSeparator ? chosen + kNativeSeparator : chosen;
-  trap.step(chosen.back() != kNativeSeparator ? 108 : 110, [&] {
+  trap.step(chosen.back() != kNativeSeparator ? kShowFolderWithSeparator : kShowFolderAsChosen, [&] {
     view_.showFolderText(folder);
     folderTextChanged();
   });
@@ -84,7 +113,7 @@ void JobOptions::browseForOutputFolder() {
 // the store refuses is reported on the start-up's own line.
 void JobOptions::restore(ErrorTrap& startUp, const std::string& defaultFolder) {
   reportRefusedWritesAgain();
-  startUp.step(158, [&] {
+  startUp.step(kRestoreRule, [&] {
     const int index = stored_.ruleIndex();
     if (index < -1 || index >= view_.ruleCount()) {
       raise(errors::kInvalidPropertyValue);
@@ -92,30 +121,30 @@ void JobOptions::restore(ErrorTrap& startUp, const std::string& defaultFolder) {
     view_.showRuleIndex(index);
     write([&] { stored_.setRuleIndex(index); });
   });
-  startUp.step(160, [&] {
+  startUp.step(kRestoreSeparateFiles, [&] {
     const bool selected = stored_.separateFilesSelected();
     view_.showSelected(JobOption::SeparateFiles, selected);
     if (selected) storeOutputMode();
   });
-  startUp.step(162, [&] {
+  startUp.step(kRestoreCombinedFile, [&] {
     const bool selected = stored_.combinedFileSelected();
     view_.showSelected(JobOption::CombinedFile, selected);
     if (selected) storeOutputMode();
   });
-  startUp.step(164, [&] {
+  startUp.step(kRestoreOutputFolder, [&] {
     const std::string folder = stored_.outputFolder(defaultFolder);
     if (folder == view_.folderText()) return;
     view_.showFolderText(folder);
     write([&] { stored_.setOutputFolder(folder); });
   });
-  startUp.step(166,
+  startUp.step(kRestoreIntoFolder,
                [&] { view_.showSelected(JobOption::IntoFolder, stored_.intoFolderSelected()); });
   startUp.step(
-      168, [&] { view_.showSelected(JobOption::BesideSource, stored_.besideSourceSelected()); });
-  if (startUp.test(170, [&] { return view_.isSelected(JobOption::IntoFolder); })) {
-    startUp.step(172, [&] { view_.enableFolderBox(true); });
+      kRestoreBesideSource, [&] { view_.showSelected(JobOption::BesideSource, stored_.besideSourceSelected()); });
+  if (startUp.test(kIntoFolderTest, [&] { return view_.isSelected(JobOption::IntoFolder); })) {
+    startUp.step(kEnableFolderBox, [&] { view_.enableFolderBox(true); });
   } else {
-    startUp.step(174, [&] { view_.enableFolderBox(false); });
+    startUp.step(kDisableFolderBox, [&] { view_.enableFolderBox(false); });
   }
 }
 

@@ -143,6 +143,25 @@ TEST_F(Batch, HelpPrintsTheUsageAndEveryRuleName) {
   }
 }
 
+// The usage line is written by hand beside the option table that prints the
+// options part of --help: every option a job takes must stand in both.
+TEST_F(Batch, TheUsageLineNamesEveryOptionOfAJob) {
+  const std::string help = run({"--help"}).out;
+  const std::string usage = help.substr(0, help.find("\n\n"));
+  const std::regex optionLine(R"(\n  (-[-a-z0-9]+)(, (--[a-z-]+))?)");
+  std::vector<std::string> options;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), optionLine);
+       it != std::sregex_iterator(); ++it) {
+    options.push_back((*it)[3].matched ? (*it)[3].str() : (*it)[1].str());
+  }
+  EXPECT_GE(options.size(), 10U) << help;
+  for (const std::string& option : options) {
+    if (option == "--help" || option == "--version") continue;
+    const std::regex word("[\\[( ]" + option + "[\\] )\n]");
+    EXPECT_TRUE(std::regex_search(usage, word)) << option << " is missing from: " << usage;
+  }
+}
+
 // --version answers alone, whatever else the line holds or lacks, and reads
 // or writes no file.
 TEST_F(Batch, VersionPrintsTheVersionOfTheBuild) {
