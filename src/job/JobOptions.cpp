@@ -102,10 +102,11 @@ void JobOptions::browseForOutputFolder() {
   if (trap.test(kNothingChosenTest, [&] { return chosen.empty(); })) return;
   trap.step(kStoreBrowseFolder, [&] { write([&] { stored_.setLastOutputBrowseFolder(chosen); }); });
   const std::string folder = chosen.back() != kNativeSeparator ? chosen + kNativeSeparator : chosen;
-  trap.step(chosen.back() != kNativeSeparator ? kShowFolderWithSeparator : kShowFolderAsChosen, [&] {
-    view_.showFolderText(folder);
-    folderTextChanged();
-  });
+  trap.step(chosen.back() != kNativeSeparator ? kShowFolderWithSeparator : kShowFolderAsChosen,
+            [&] {
+              view_.showFolderText(folder);
+              folderTextChanged();
+            });
 }
 
 // Each restored choice is written back as the user's own change would write
@@ -139,8 +140,9 @@ void JobOptions::restore(ErrorTrap& startUp, const std::string& defaultFolder) {
   });
   startUp.step(kRestoreIntoFolder,
                [&] { view_.showSelected(JobOption::IntoFolder, stored_.intoFolderSelected()); });
-  startUp.step(
-      kRestoreBesideSource, [&] { view_.showSelected(JobOption::BesideSource, stored_.besideSourceSelected()); });
+  startUp.step(kRestoreBesideSource, [&] {
+    view_.showSelected(JobOption::BesideSource, stored_.besideSourceSelected());
+  });
   if (startUp.test(kIntoFolderTest, [&] { return view_.isSelected(JobOption::IntoFolder); })) {
     startUp.step(kEnableFolderBox, [&] { view_.enableFolderBox(true); });
   } else {
