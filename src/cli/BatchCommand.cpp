@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "cli/InputFiles.h"
@@ -42,6 +43,16 @@ std::optional<UsageError> parameterProblem(Rule rule, const std::optional<std::s
                       *problem);
   }
   return std::nullopt;
+}
+
+// A saved result whose path cannot reach standard output is a failure: the
+// caller cannot learn where it went.
+void reportUnprinted(Terminal& terminal, FailureCount& failures, const std::string& path) {
+  const int error = terminal.printResult(path);
+  if (error == 0) return;
+  failures.add();
+  terminal.printBlock("glyphtrawl-batch: " + path + " was saved, but its path cannot be written " +
+                      "to standard output: " + std::strerror(error) + ".");
 }
 
 }  // namespace
@@ -150,7 +161,8 @@ int BatchCommand::execute() const {
   TerminalDialogs dialogs(parameter_, terminal, failures);
   sheet::EngineFactory engine;
   ExtractionJob job(JobServices{progress, dialogs, reports, engine, {}});
-  job.onResultSaved([&terminal](const std::string& path) { terminal.printResult(path); });
+  if (outputFolder_) dialogs.setOutputFolder(request.outputFolder);
+  job.onResultSaved([&](const std::string& path) { reportUnprinted(terminal, failures, path); });
   job.run(request);
   terminal.clearProgress();
   return failures.count() == 0 ? kAllSaved : kFailureReported;

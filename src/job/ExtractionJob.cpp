@@ -27,8 +27,6 @@ namespace {
 
 constexpr long kObjectNotSet = 91;
 
-constexpr std::string_view kFolderMissing = "Folder does not exist. Please select another folder.";
-
 constexpr int kFirstPromptedRule = 4;
 
 // The window's events run at least this often while a job waits for its
@@ -53,10 +51,9 @@ int callLine(Rule rule) {
   return 212 + 6 * (index - kFirstPromptedRule) + 4;
 }
 
-// The listed files, and the earlier results the job would replace: those a
-// spreadsheet program may have open.
-std::vector<std::string> filesToBeOpen(const JobRequest& request) {
-  std::vector<std::string> files = request.files;
+// The paths the job's results are wanted at, as far as the inputs' names tell.
+std::vector<std::string> expectedResults(const JobRequest& request) {
+  std::vector<std::string> files;
   auto folderFor = [&](const std::string& file) {
     return request.besideSource ? GetFolderPath(file) : request.outputFolder;
   };
@@ -71,6 +68,14 @@ std::vector<std::string> filesToBeOpen(const JobRequest& request) {
     const std::string extension = fileNameExtension(file);
     if (!extension.empty()) files.push_back(separateOutputPath(folderFor(file), file, extension));
   }
+  return files;
+}
+
+// The listed files, and the earlier results the job would replace: those a
+// spreadsheet program may have open.
+std::vector<std::string> filesToBeOpen(const JobRequest& request) {
+  std::vector<std::string> files = request.files;
+  for (std::string& result : expectedResults(request)) files.push_back(std::move(result));
   return files;
 }
 
@@ -154,7 +159,10 @@ struct OpenedFile {
 
 struct ExtractionJob::Run {
   explicit Run(const JobRequest& request)
-      : request(request), rule(ruleAt(request.ruleIndex)), inputs(request.files), paths(inputs) {}
+      : request(request),
+        rule(ruleAt(request.ruleIndex)),
+        inputs(request.files),
+        paths(inputs, expectedResults(request)) {}
 
   const JobRequest& request;
   std::optional<Rule> rule;
@@ -338,7 +346,7 @@ void ExtractionJob::runJob(const JobRequest& request) {
 bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobRequest& request) {
   if (request.files.empty()) return true;
   if (trap.test(106, [&] { return !request.besideSource && !IsFolder(request.outputFolder); })) {
-    trap.step(300, [&] { showMessage(std::string(kFolderMissing)); });
+    trap.step(300, [&] { showMessage(std::string(kOutputFolderMissing)); });
     return true;
   }
   if (trap.test(108, [&] {
@@ -625,10 +633,12 @@ void ExtractionJob::saveCombined(Run& run) {
 }
 
 // Gives a written result its name: the one it was written for, or the next
-// free numbered one when that is an input or a result of this job.
+// free numbered one when that is an input, a result of this job or a file
+// another program made meanwhile.
 void ExtractionJob::commit(Run& run, sheet::PreparedFile& prepared, const std::string& wantedPath) {
-  const std::string path = run.paths.take(wantedPath);
-  prepared.commit(path, run.request.earlierResults);
+  const std::string path = run.paths.place(wantedPath, [&](const auto& name, const auto& earlier) {
+    return prepared.claim(name, earlier, run.request.earlierResults);
+  });
   if (resultSaved_) resultSaved_(path);
 }
 

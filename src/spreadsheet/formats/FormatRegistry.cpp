@@ -165,13 +165,21 @@ std::unique_ptr<Workbook> FormatRegistry::openStreaming(const std::string& path,
 
 namespace {
 
+std::string failurePrefix(const std::string& target) {
+  return "Cannot save '" + fileNameOf(target) + "': ";
+}
+
 class PreparedTempFile : public PreparedFile {
  public:
   PreparedTempFile(const std::string& path, const std::string& failurePrefix)
       : file_(path, failurePrefix) {}
   const std::string& path() const { return file_.path(); }
   void commit(const std::string& target, EarlierFile earlier) override {
-    file_.replace(target, "Cannot save '" + fileNameOf(target) + "': ", earlier);
+    file_.replace(target, failurePrefix(target), earlier);
+  }
+  bool claim(const std::string& target, const FileIdentity& replaceable,
+             EarlierFile earlier) override {
+    return file_.claim(target, replaceable, failurePrefix(target), earlier);
   }
 
  private:
@@ -205,7 +213,7 @@ class StreamIntoTempFile : public ResultStream {
 std::unique_ptr<ResultStream> FormatRegistry::streamResult(const std::string& path) const {
   const std::string fileName = fileNameOf(path);
   const std::string extension = lowerExtension(fileName);
-  const std::string prefix = "Cannot save '" + fileName + "': ";
+  const std::string prefix = failurePrefix(path);
   for (const auto& format : formats_) {
     if (!format->writes(extension)) continue;
     auto file = std::make_unique<PreparedTempFile>(path, prefix);
@@ -219,7 +227,7 @@ std::unique_ptr<ResultStream> FormatRegistry::streamResult(const std::string& pa
 std::unique_ptr<PreparedFile> FormatRegistry::prepare(const Workbook& book,
                                                       const std::string& path) const {
   const std::string fileName = fileNameOf(path);
-  const std::string prefix = "Cannot save '" + fileName + "': ";
+  const std::string prefix = failurePrefix(path);
   if (fileName.empty()) throw Failure("Cannot save '" + path + "': the path names no file");
   const std::string extension = lowerExtension(fileName);
   if (extension.empty()) {
