@@ -196,8 +196,9 @@ std::string helpText() {
       "  PATH             a workbook file, or a folder scanned with all its subfolders\n"
       "\n"
       "A result is written beside its target and replaces an earlier file of that name\n"
-      "only once complete; an input or a result of the same run is never overwritten\n"
-      "(the new result is named \"NAME (2).EXT\" instead). Each saved result's path goes\n"
+      "only once complete; an input, a result of the same run or a file another run\n"
+      "made meanwhile is never overwritten (the new result is named \"NAME (2).EXT\"\n"
+      "instead). Each saved result's path goes\n"
       "to standard output, one per line; each failure report goes to standard error.\n"
       "Exit status: 0 when everything was saved, 1 when a failure was reported, 2 for a\n"
       "usage error (nothing is read or written then).\n";

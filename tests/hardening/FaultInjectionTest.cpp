@@ -72,6 +72,7 @@ struct TracedRun {
 TracedRun runTraced(const Job& job, const std::string& inject) {
   TracedRun run;
   StartedBatch batch(job.arguments());
+  if (!batch.waitUntilReading(kRunLimit)) return run;
   const std::string log = job.root.path("trace.log");
   const std::string said = job.root.path("strace.err");
   const pid_t tracer = fork();
@@ -115,6 +116,8 @@ std::map<std::string, int> callsPerKind(const std::string& trace) {
     words >> thread >> call;
     const std::size_t paren = call.find('(');
     if (paren == std::string::npos || call.starts_with("<...")) continue;
+    // Mapping memory and asking a terminal are no file-system calls.
+    if (call.starts_with("mmap(") || call.starts_with("ioctl(")) continue;
     ++byThread[{call.substr(0, paren), thread}];
   }
   std::map<std::string, int> most;
@@ -135,10 +138,13 @@ bool failsWritingStandardError(const std::string& injected) {
   return injected.find(" write(2,") != std::string::npos;
 }
 
+// A job's file, its folders, the system's temporary folder the engine needs,
+// or the list of files it reads on standard input.
 bool namesAFile(const std::string& text, const Job& job) {
   for (const std::string& name :
        {std::string("first.csv"), std::string("last.xlsx"), std::string("first_Extracted.csv"),
-        std::string("last_Extracted.xlsx"), job.out, job.in}) {
+        std::string("last_Extracted.xlsx"), job.out, job.in, std::string("'/tmp'"),
+        std::string("standard input")}) {
     if (text.find(name) != std::string::npos) return true;
   }
   return false;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -103,6 +104,9 @@ std::pair<int, int> fullPipe() {
 }  // namespace
 
 StartedBatch::StartedBatch(const std::vector<std::string>& arguments, bool outputHeld) {
+  // A run that ended before reading its input makes writing it fail, not end
+  // the test.
+  std::signal(SIGPIPE, SIG_IGN);
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
   const auto [heldRead, heldWrite] = outputHeld ? fullPipe() : std::pair{-1, -1};

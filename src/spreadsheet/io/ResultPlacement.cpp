@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 #include <QFile>
@@ -29,22 +31,34 @@ std::string reasonOf(int error) {
 // Our own runs claim names in a folder one at a time: each holds this lock on
 // the folder from looking at the target to renaming onto it, so that no
 // other run's file can come between. A folder that takes no lock (some
-// network file systems) goes without; the checks below still hold there
-// against all but a file made in the same instant.
+// network file systems), or one whose lock a stopped run holds for longer
+// than kLockWait, goes without; the checks below still hold there against
+// all but a file made in the same instant.
 class FolderLock {
  public:
   explicit FolderLock(const std::string& folder)
       : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    if (fd_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    locked_ = true;
   }
   ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+    if (fd_ < 0) return;
+    // Let go first: the lock goes even where the close fails.
+    if (locked_) ::flock(fd_, LOCK_UN);
+    ::close(fd_);
   }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
+  static constexpr auto kLockWait = std::chrono::seconds(5);
   int fd_;
+  bool locked_ = false;
 };
 
 // Where a file system lacks renameat2's no-replace, a hard link takes the

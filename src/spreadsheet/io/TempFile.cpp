@@ -36,8 +36,11 @@ TempFileBeside::TempFileBeside(const std::string& target, const std::string& fai
 }
 
 TempFileBeside::~TempFileBeside() {
-  // Only ever our own temporary file, never renamed into place.
-  if (!done_) std::remove(path_.c_str());
+  if (done_) return;
+  // Only ever our own temporary file, never renamed into place. A removal
+  // that fails once (a passing fault) is tried again; one that keeps
+  // failing leaves it to the next run's clean-up of orphans.
+  if (std::remove(path_.c_str()) != 0 && errno != ENOENT) std::remove(path_.c_str());
 }
 
 void TempFileBeside::replace(const std::string& target, const std::string& failurePrefix,
