@@ -78,10 +78,10 @@ TracedRun runTraced(const Job& job, const std::string& inject) {
   const pid_t tracer = fork();
   if (tracer == 0) {
     setpgid(0, 0);
-    std::vector<std::string> words = {"strace", "-f",
-                                      "-o",     log,
-                                      "-e",     std::string("trace=") + kTraced,
-                                      "-p",     std::to_string(batch.pid())};
+    // -y: descriptors shown with their paths.
+    std::vector<std::string> words = {"strace", "-f", "-y", "-o", log};
+    words.insert(words.end(), {"-e", std::string("trace=") + kTraced});
+    words.insert(words.end(), {"-p", std::to_string(batch.pid())});
     if (!inject.empty()) words.insert(words.end(), {"-e", "inject=" + inject});
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -135,7 +135,34 @@ std::string injectedCall(const std::string& trace) {
 }
 
 bool failsWritingStandardError(const std::string& injected) {
-  return injected.find(" write(2,") != std::string::npos;
+  return injected.find(" write(2<") != std::string::npos;
+}
+
+// Each result was synced before it took its name, and its folder after.
+void expectSyncedAroundRenames(const std::string& trace, const Job& job) {
+  std::istringstream lines(trace);
+  std::string lastSynced;
+  int renames = 0;
+  bool folderSyncDue = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t call = line.find_first_not_of(' ', line.find(' '));
+    if (line.compare(call, 6, "fsync(") == 0) {
+      if (line.find("<" + job.out + ">") != std::string::npos) folderSyncDue = false;
+      lastSynced = line;
+    }
+    if (line.compare(call, 7, "rename(") == 0 || line.compare(call, 10, "renameat2(") == 0) {
+      ++renames;
+      // The first quoted path is the file renamed.
+      const std::size_t open = line.find('"');
+      const std::string renamed = line.substr(open + 1, line.find('"', open + 1) - open - 1);
+      EXPECT_NE(lastSynced.find("<" + renamed + ">"), std::string::npos)
+          << "not synced before " << line;
+      folderSyncDue = true;
+    }
+  }
+  EXPECT_EQ(renames, 2);
+  if (testing::Test::HasFailure()) std::cout << trace;
+  EXPECT_FALSE(folderSyncDue) << "the folder was not synced after the last rename";
 }
 
 // A job's file, its folders, the system's temporary folder the engine needs,
@@ -164,6 +191,7 @@ TEST(FaultInjection, EveryFailedCallKeepsEveryFileAndIsReported) {
   const std::vector<SheetTexts> xlsxTexts = readWorkbookTexts(clean.xlsxResult);
   const std::map<std::string, int> kinds = callsPerKind(counted.trace);
   ASSERT_FALSE(kinds.empty()) << counted.trace;
+  expectSyncedAroundRenames(counted.trace, clean);
 
   int runs = 0;
   for (const auto& [kind, count] : kinds) {
