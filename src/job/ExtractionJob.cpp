@@ -33,6 +33,8 @@ constexpr int kFirstPromptedRule = 4;
 // files, and captions are shown at most this often.
 constexpr auto kEventInterval = std::chrono::milliseconds(20);
 constexpr auto kCaptionInterval = std::chrono::milliseconds(50);
+// Saved results are synced to disk and told at most this often.
+constexpr auto kTellInterval = std::chrono::milliseconds(100);
 
 [[noreturn]] void failObjectNotSet() {
   throw Failure("Object variable or With block variable not set", kObjectNotSet);
@@ -179,6 +181,7 @@ struct ExtractionJob::Run {
   ResultPaths paths;
   // Said after "Done." (the combined file saved under another extension).
   std::string note;
+  sheet::ResultsToTell saved{kTellInterval};
 
   OutputMode mode() const {
     return request.combinedFile ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
@@ -639,11 +642,20 @@ void ExtractionJob::commit(Run& run, sheet::PreparedFile& prepared, const std::s
   const std::string path = run.paths.place(wantedPath, [&](const auto& name, const auto& earlier) {
     return prepared.claim(name, earlier, run.request.earlierResults);
   });
-  if (resultSaved_) resultSaved_(path);
+  run.saved.add(path);
+  if (run.saved.due()) tellSaved(run);
+}
+
+// A result is told once its folder is synced: then it survives a power cut.
+void ExtractionJob::tellSaved(Run& run) {
+  run.saved.tell([&](const std::string& path) {
+    if (resultSaved_) resultSaved_(path);
+  });
 }
 
 void ExtractionJob::finish(ErrorTrap& trap, Run& run) {
   JobProgress& progress = services_.progress;
+  trap.step(280, [&] { tellSaved(run); });
   trap.step(280, [&] {
     if (!run.application) failObjectNotSet();
     run.application->quit();

@@ -74,6 +74,7 @@ class ExtractionJob {
                PassProgress& progress, ReportSink& reports);
   void saveCombined(Run& run);
   void commit(Run& run, sheet::PreparedFile& prepared, const std::string& wantedPath);
+  void tellSaved(Run& run);
   void finish(ErrorTrap& trap, Run& run);
   void showMessage(const std::string& text);
 

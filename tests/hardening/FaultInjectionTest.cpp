@@ -138,25 +138,29 @@ bool failsWritingStandardError(const std::string& injected) {
   return injected.find(" write(2<") != std::string::npos;
 }
 
-// Each result was synced before it took its name, and its folder after.
+// Each result was synced before it took its name, and its folder after,
+// before its path was printed.
 void expectSyncedAroundRenames(const std::string& trace, const Job& job) {
   std::istringstream lines(trace);
-  std::string lastSynced;
+  std::set<std::string> synced;
   int renames = 0;
   bool folderSyncDue = false;
   for (std::string line; std::getline(lines, line);) {
     const std::size_t call = line.find_first_not_of(' ', line.find(' '));
     if (line.compare(call, 6, "fsync(") == 0) {
       if (line.find("<" + job.out + ">") != std::string::npos) folderSyncDue = false;
-      lastSynced = line;
+      const std::size_t path = line.find('<');
+      synced.insert(line.substr(path + 1, line.find('>', path) - path - 1));
+    }
+    if (line.compare(call, 8, "write(1<") == 0) {
+      EXPECT_FALSE(folderSyncDue) << "printed before the folder was synced: " << line;
     }
     if (line.compare(call, 7, "rename(") == 0 || line.compare(call, 10, "renameat2(") == 0) {
       ++renames;
       // The first quoted path is the file renamed.
       const std::size_t open = line.find('"');
       const std::string renamed = line.substr(open + 1, line.find('"', open + 1) - open - 1);
-      EXPECT_NE(lastSynced.find("<" + renamed + ">"), std::string::npos)
-          << "not synced before " << line;
+      EXPECT_EQ(synced.count(renamed), 1U) << "not synced before " << line;
       folderSyncDue = true;
     }
   }

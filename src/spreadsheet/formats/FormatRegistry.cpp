@@ -172,8 +172,11 @@ std::string failurePrefix(const std::string& target) {
 class PreparedTempFile : public PreparedFile {
  public:
   PreparedTempFile(const std::string& path, const std::string& failurePrefix)
-      : file_(path, failurePrefix) {}
+      : file_(path, failurePrefix), prefix_(failurePrefix) {}
   const std::string& path() const { return file_.path(); }
+  // On the disk before it takes a name: done where it was written (a worker
+  // thread), so that the flushes of many files overlap.
+  void sync() const { syncFile(file_.path(), prefix_); }
   void commit(const std::string& target, EarlierFile earlier) override {
     file_.replace(target, failurePrefix(target), earlier);
   }
@@ -184,6 +187,7 @@ class PreparedTempFile : public PreparedFile {
 
  private:
   TempFileBeside file_;
+  std::string prefix_;
 };
 
 }  // namespace
@@ -200,6 +204,7 @@ class StreamIntoTempFile : public ResultStream {
   void sheetEnds(Sheet& sheet) override { stream_->sheetEnds(sheet); }
   std::unique_ptr<PreparedFile> finish(const Workbook& book) override {
     stream_->finish(book);
+    file_->sync();
     return std::move(file_);
   }
 
@@ -237,6 +242,7 @@ std::unique_ptr<PreparedFile> FormatRegistry::prepare(const Workbook& book,
     if (format->writes(extension)) {
       auto file = std::make_unique<PreparedTempFile>(path, prefix);
       format->write(book, file->path(), extension, prefix);
+      file->sync();
       return file;
     }
   }

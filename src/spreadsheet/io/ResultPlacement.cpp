@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <cstring>
+#include <thread>
 
 #include <QFile>
 #include <QString>
@@ -86,21 +86,6 @@ int takeFreeName(const std::string& tempPath, const std::string& target) {
   return ::rename(tempPath.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// Flushes the folder's list of names, so that a renamed file keeps its name
-// after a power cut. A folder that cannot be opened for it (no read right)
-// or a file system that cannot sync folders is left to the system.
-void syncFolder(const std::string& folder, const std::string& failurePrefix) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  const int result = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (result != 0 && error != EINVAL && error != EROFS) {
-    throw Failure(failurePrefix + "the folder '" + folder + "' cannot be flushed to disk (" +
-                  reasonOf(error) + ")");
-  }
-}
-
 std::optional<timespec> markedStart;
 
 }  // namespace
@@ -115,8 +100,40 @@ std::optional<timespec> runStart() {
 
 timespec fileClockNow() {
   timespec now{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  clock_gettime(CLOCK_REALTIME, &now);
   return now;
+}
+
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const int result = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EINVAL && error != EROFS) {
+    throw Failure("The folder '" + folder + "' cannot be flushed to disk (" + reasonOf(error) +
+                  "): the results saved in it may not survive a power cut.");
+  }
+}
+
+void ResultsToTell::add(const std::string& path) {
+  paths_.push_back(path);
+  folders_.insert(folderOf(path));
+}
+
+bool ResultsToTell::due() const {
+  return !paths_.empty() &&
+         (!lastTold_ || std::chrono::steady_clock::now() - *lastTold_ >= interval_);
+}
+
+void ResultsToTell::tell(const std::function<void(const std::string& path)>& told) {
+  lastTold_ = std::chrono::steady_clock::now();
+  std::vector<std::string> paths = std::move(paths_);
+  std::set<std::string> folders = std::move(folders_);
+  paths_.clear();
+  folders_.clear();
+  for (const std::string& folder : folders) syncFolder(folder);
+  for (const std::string& path : paths) told(path);
 }
 
 bool FileIdentity::sameFileAs(const FileIdentity& other) const {
@@ -156,7 +173,6 @@ void syncFile(const std::string& path, const std::string& failurePrefix) {
 Placement placeFinishedFile(const std::string& tempPath, const std::string& target,
                             const FileIdentity& replaceable, EarlierFile earlier,
                             const std::string& failurePrefix) {
-  syncFile(tempPath, failurePrefix);
   const std::string folder = folderOf(target);
   {
     const FolderLock lock(folder);
@@ -185,7 +201,6 @@ Placement placeFinishedFile(const std::string& tempPath, const std::string& targ
                     ")");
     }
   }
-  syncFolder(folder, failurePrefix);
   return Placement::Placed;
 }
 

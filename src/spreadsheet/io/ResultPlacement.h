@@ -9,9 +9,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "spreadsheet/io/EarlierFile.h"
 
@@ -39,13 +43,14 @@ enum class Placement {
   NameTaken,  // another file took the name: try the next one
 };
 
-// Renames the finished file at tempPath (in the target's folder) to target.
-// replaceable is the file seen at target when its name was chosen (none:
-// the name was free): it is replaced only while it is still that file;
-// with MoveToTrash it goes to the desktop's trash first. Any other file at
-// target stays and NameTaken is returned. The file is synced to disk first
-// and the folder after. Throws gt::Failure (description begins with
-// failurePrefix) naming the reason when the file cannot be placed.
+// Renames the finished file at tempPath (in the target's folder, already
+// synced to disk by syncFile) to target. replaceable is the file seen at
+// target when its name was chosen (none: the name was free): it is replaced
+// only while it is still that file; with MoveToTrash it goes to the
+// desktop's trash first. Any other file at target stays and NameTaken is
+// returned. The folder is not synced: syncFolder does that, once for many
+// files. Throws gt::Failure (description begins with failurePrefix) naming
+// the reason when the file cannot be placed.
 Placement placeFinishedFile(const std::string& tempPath, const std::string& target,
                             const FileIdentity& replaceable, EarlierFile earlier,
                             const std::string& failurePrefix);
@@ -57,12 +62,42 @@ Placement placeFinishedFile(const std::string& tempPath, const std::string& targ
 void markRunStart();
 std::optional<timespec> runStart();
 
-// The clock that file times come from, read now: a file changed after this
-// moment never shows an earlier time.
+// The time now, as file times give it. A file changed before this moment
+// shows an earlier time (file times are of the coarse clock, at most one
+// tick behind it); one changed within the next tick may too.
 timespec fileClockNow();
 
 // Flushes a finished file's bytes to disk. Throws gt::Failure (description
 // begins with failurePrefix) when the disk does not take them.
 void syncFile(const std::string& path, const std::string& failurePrefix);
+
+// Flushes a folder's names to disk, so that files renamed into it keep their
+// names after a power cut. Throws gt::Failure naming the folder when the
+// disk does not take them; a folder that cannot be opened for it, or a file
+// system that cannot sync folders, is left to the system.
+void syncFolder(const std::string& folder);
+
+// Results put in place, told (a path printed) only once their folders are
+// synced, so that a told result survives a power cut. Syncing a folder per
+// result would cost a flush of the disk for each small file: the folders
+// are synced, and the results told, for the first result and then at most
+// once per interval, and at the end.
+class ResultsToTell {
+ public:
+  explicit ResultsToTell(std::chrono::milliseconds interval) : interval_(interval) {}
+
+  void add(const std::string& path);
+  // Whether the results added should be told now.
+  bool due() const;
+  // Syncs each folder once, then tells each result in order. Throws as
+  // syncFolder does; the results of the folder that failed are not told.
+  void tell(const std::function<void(const std::string& path)>& told);
+
+ private:
+  std::chrono::milliseconds interval_;
+  std::vector<std::string> paths_;
+  std::set<std::string> folders_;
+  std::optional<std::chrono::steady_clock::time_point> lastTold_;
+};
 
 }  // namespace gt::sheet

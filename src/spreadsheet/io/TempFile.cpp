@@ -49,6 +49,7 @@ void TempFileBeside::replace(const std::string& target, const std::string& failu
   if (!claim(target, identityOf(target), failurePrefix, earlier)) {
     throw Failure(failurePrefix + "another program made a file of that name meanwhile");
   }
+  syncFolder(folderOf(target));
 }
 
 bool TempFileBeside::claim(const std::string& target, const FileIdentity& replaceable,

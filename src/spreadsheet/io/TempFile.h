@@ -29,14 +29,16 @@ class TempFileBeside {
 
   const std::string& path() const { return path_; }
   // Renames the file, synced to disk, over target (a read-only target too:
-  // only the folder's rights count); afterwards nothing is removed. With
+  // only the folder's rights count), and syncs the folder; afterwards
+  // nothing is removed. With
   // MoveToTrash an earlier target goes to the trash first; where that fails
   // it is replaced.
   void replace(const std::string& target, const std::string& failurePrefix,
                EarlierFile earlier = EarlierFile::Overwrite);
   // As replace, but takes target's name only where no file stands or where
-  // replaceable still does (placeFinishedFile); false, and nothing changed,
-  // when another file has the name.
+  // replaceable still does (placeFinishedFile), and leaves the folder's
+  // sync to the caller; false, and nothing changed, when another file has
+  // the name.
   bool claim(const std::string& target, const FileIdentity& replaceable,
              const std::string& failurePrefix, EarlierFile earlier);
 
