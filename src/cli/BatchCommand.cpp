@@ -198,8 +198,9 @@ std::string helpText() {
       "A result is written beside its target and replaces an earlier file of that name\n"
       "only once complete; an input, a result of the same run or a file another run\n"
       "made meanwhile is never overwritten (the new result is named \"NAME (2).EXT\"\n"
-      "instead). Each saved result's path goes\n"
-      "to standard output, one per line; each failure report goes to standard error.\n"
+      "instead). Each saved result's path goes to standard output, one per line, once\n"
+      "it is on disk; each failure report goes to standard error. Ctrl-C, SIGTERM or\n"
+      "SIGHUP stop a run cleanly: the result being written is removed.\n"
       "Exit status: 0 when everything was saved, 1 when a failure was reported, 2 for a\n"
       "usage error (nothing is read or written then).\n";
   return text;
