@@ -41,8 +41,8 @@ Answer TerminalDialogs::messageBox(const std::string& text, Buttons buttons, Ico
   }
   failures_.add();
   if (text == kOutputFolderMissing && !outputFolder_.empty()) {
-    terminal_.printBlock("glyphtrawl-batch: the output folder '" + outputFolder_ +
-                         "' cannot be used: " + folderProblem(outputFolder_) + ".");
+    terminal_.printBlock(text + "\r(the output folder '" + outputFolder_ +
+                         "': " + folderProblem(outputFolder_) + ")");
     return Answer::Ok;
   }
   terminal_.printBlock(text);

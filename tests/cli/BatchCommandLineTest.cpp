@@ -337,6 +337,9 @@ TEST_F(Batch, MissingOutputFolderIsRefused) {
   EXPECT_EQ(result.exitStatus, kFailureReported);
   EXPECT_NE(result.err.find("Folder does not exist. Please select another folder."),
             std::string::npos);
+  EXPECT_NE(result.err.find("the output folder '" + outDir() + "/missing': No such file"),
+            std::string::npos)
+      << result.err;
   EXPECT_TRUE(result.out.empty());
 }
 
