@@ -33,8 +33,7 @@ std::vector<std::string> readPathList(const std::string& listFile, bool nulSepar
   }
   // Standard input reads through C's stdio, which keeps its errors there.
   if (in->bad() || (in == &std::cin && std::ferror(stdin) != 0)) {
-    const std::string name =
-        listFile == "-" ? "on standard input" : "'" + listFile + "'";
+    const std::string name = listFile == "-" ? "on standard input" : "'" + listFile + "'";
     throw Failure("The list of files " + name + " cannot be read to its end (" +
                   std::strerror(errno) + ")");
   }
