@@ -189,7 +189,12 @@ TEST(FaultInjection, EveryFailedCallKeepsEveryFileAndIsReported) {
   if (!straceCanAttach()) GTEST_SKIP() << "strace is missing or may not trace here (ptrace)";
   const Job clean;
   const TracedRun counted = runTraced(clean, "");
-  ASSERT_TRUE(counted.attached) << readFile(clean.root.path("strace.err"));
+  // Where ptrace may only follow a program's own children (Yama's
+  // ptrace_scope 1 and up, some containers), strace cannot attach to a run.
+  if (!counted.attached) {
+    GTEST_SKIP() << "strace may not attach to a running program here (ptrace): "
+                 << readFile(clean.root.path("strace.err"));
+  }
   ASSERT_EQ(counted.ending.exitStatus, 0) << counted.ending.err;
   const std::string csvBytes = readFile(clean.csvResult);
   const std::vector<SheetTexts> xlsxTexts = readWorkbookTexts(clean.xlsxResult);
