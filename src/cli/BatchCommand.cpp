@@ -53,6 +53,16 @@ int printFileList(const std::vector<std::string>& files, bool scanClean, Termina
   return scanClean ? kAllSaved : kFailureReported;
 }
 
+// A saved result whose path cannot reach standard output is a failure: the
+// caller cannot learn where it went.
+void reportUnprinted(Terminal& terminal, FailureCount& failures, const std::string& path) {
+  const int error = terminal.printResult(path);
+  if (error == 0) return;
+  failures.add();
+  terminal.printBlock("glyphtrawl-batch: " + path + " was saved, but its path cannot be written " +
+                      "to standard output: " + std::strerror(error) + ".");
+}
+
 }  // namespace
 
 BatchCommand::Parsed BatchCommand::parse(const std::vector<std::string>& arguments) {
@@ -144,7 +154,8 @@ int BatchCommand::execute() const {
   JobServices services{progress, dialogs, reports, engine, {}};
   services.closingMessage = false;
   ExtractionJob job(std::move(services));
-  job.onResultSaved([&terminal](const std::string& path) { terminal.printResult(path); });
+  if (settings_.outputFolder) dialogs.setOutputFolder(request.outputFolder);
+  job.onResultSaved([&](const std::string& path) { reportUnprinted(terminal, failures, path); });
   const JobOutcome outcome = job.run(request);
   // The closing note, such as the name the combined result was saved under
   // instead.
@@ -164,9 +175,11 @@ std::string helpText() {
          optionsHelp() +
          "\n"
          "A result is written beside its target and replaces an earlier file of that name\n"
-         "only once complete; an input or a result of the same run is never overwritten\n"
-         "(the new result is named \"NAME (2).EXT\" instead). Each saved result's path goes\n"
-         "to standard output, one per line; each failure report goes to standard error.\n"
+         "only once complete; an input, a result of the same run or a file another run\n"
+         "made meanwhile is never overwritten (the new result is named \"NAME (2).EXT\"\n"
+         "instead). Each saved result's path goes to standard output, one per line, once\n"
+         "it is on disk; each failure report goes to standard error. Ctrl-C, SIGTERM or\n"
+         "SIGHUP stop a run cleanly: the result being written is removed.\n"
          "Exit status: 0 when everything was saved, 1 when a failure was reported, 2 for a\n"
          "usage error, such as an output folder that is missing or cannot be written to\n"
          "(nothing is read or written then).\n";

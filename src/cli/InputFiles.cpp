@@ -1,6 +1,7 @@
 #include "cli/InputFiles.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,12 @@ std::vector<std::string> readPathList(const std::string& listFile, bool nulSepar
     if (!nulSeparated && !path.empty() && path.back() == '\r') path.pop_back();
     if (!path.empty()) paths.push_back(std::move(path));
   }
-  if (in->bad()) throw Failure("The list of files '" + listFile + "' cannot be read to its end");
+  // Standard input reads through C's stdio, which keeps its errors there.
+  if (in->bad() || (in == &std::cin && std::ferror(stdin) != 0)) {
+    const std::string name = listFile == "-" ? "on standard input" : "'" + listFile + "'";
+    throw Failure("The list of files " + name + " cannot be read to its end (" +
+                  std::strerror(errno) + ")");
+  }
   return paths;
 }
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace gt::cli {
 namespace {
 
@@ -85,13 +87,17 @@ void Terminal::printBlock(std::string_view text) {
   if (redraw) drawProgress(true);
 }
 
-void Terminal::printResult(const std::string& line) {
+int Terminal::printResult(const std::string& line) {
   const bool redraw = progressShown_;
   clearProgress();
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  errno = 0;
+  const bool written = std::fputs(line.c_str(), stdout) >= 0 && std::fputc('\n', stdout) != EOF &&
+                       std::fflush(stdout) == 0;
+  const int error = written ? 0 : (errno != 0 ? errno : EIO);
+  // Each line's failure is told on its own.
+  if (!written) std::clearerr(stdout);
   if (redraw) drawProgress(true);
+  return error;
 }
 
 }  // namespace gt::cli

@@ -29,8 +29,9 @@ class Terminal {
   // followed by an empty line.
   void printBlock(std::string_view text);
 
-  // Prints a line on standard output (a saved result's path).
-  void printResult(const std::string& line);
+  // Prints a line on standard output (a saved result's path). Returns 0, or
+  // the errno of why the line could not be written.
+  int printResult(const std::string& line);
 
  private:
   void drawProgress(bool force);

@@ -1,6 +1,24 @@
 #include "cli/TerminalJob.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "job/OutputNames.h"
+
 namespace gt::cli {
+namespace {
+
+// Why a folder cannot take results, as far as looking at it again tells.
+std::string folderProblem(const std::string& folder) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) return std::strerror(errno);
+  if (!S_ISDIR(status.st_mode)) return "it is not a folder";
+  return "it could not be examined";
+}
+
+}  // namespace
 
 Answer TerminalDialogs::messageBox(const std::string& text, Buttons buttons, Icon,
                                    const std::string&) {
@@ -9,6 +27,11 @@ Answer TerminalDialogs::messageBox(const std::string& text, Buttons buttons, Ico
     return Answer::Yes;
   }
   failures_.add();
+  if (text == kOutputFolderMissing && !outputFolder_.empty()) {
+    terminal_.printBlock(text + "\r(the output folder '" + outputFolder_ +
+                         "': " + folderProblem(outputFolder_) + ")");
+    return Answer::Ok;
+  }
   terminal_.printBlock(text);
   return Answer::Ok;
 }

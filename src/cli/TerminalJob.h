@@ -52,9 +52,14 @@ class TerminalDialogs : public Dialogs {
   std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultAnswer) override;
 
+  // The --out-dir folder, named (with the reason) where the window's message
+  // says only that the folder does not exist.
+  void setOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
+
  private:
   Terminal& terminal_;
   FailureCount& failures_;
+  std::string outputFolder_;
 };
 
 class TerminalReportSink : public ReportSink {

@@ -70,7 +70,7 @@ void nameResultSheet(ResultWorkbook& result, sheet::Sheet& resultSheet, std::str
 namespace gt {
 
 ResultWorkbook asResultWorkbook(sheet::Workbook& newWorkbook) {
-  ResultWorkbook result{newWorkbook, {}};
+  ResultWorkbook result{newWorkbook, {}, {}, {}};
   for (int position = 1; position <= newWorkbook.sheetCount(); ++position) {
     result.createdBlankSheets.push_back(&newWorkbook.sheet(position));
   }

@@ -21,21 +21,11 @@
 namespace gt {
 namespace {
 
-constexpr std::string_view kFolderMissing = "Folder does not exist. Please select another folder.";
-
 // The listed files, and the earlier results the job would replace: those a
 // spreadsheet program may have open.
 std::vector<std::string> filesToBeOpen(const JobRequest& request) {
   std::vector<std::string> files = request.files;
-  if (request.combinedFile) {
-    const std::string extension = fileNameExtension(request.files.front());
-    if (!extension.empty()) files.push_back(combinedResultPath(request, extension));
-    return files;
-  }
-  for (const std::string& file : request.files) {
-    const std::string extension = fileNameExtension(file);
-    if (!extension.empty()) files.push_back(separateResultPath(request, file, extension));
-  }
+  for (std::string& result : expectedResultPaths(request)) files.push_back(std::move(result));
   return files;
 }
 
@@ -84,7 +74,7 @@ bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobRequest& request) {
   if (request.files.empty()) return true;
   if (trap.test(job_steps::kFolderMissingTest,
                 [&] { return !request.besideSource && !isFolder(request.outputFolder); })) {
-    trap.step(job_steps::kFolderMissingMessage, [&] { showMessage(std::string(kFolderMissing)); });
+    trap.step(job_steps::kFolderMissingMessage, [&] { showMessage(std::string(kOutputFolderMissing)); });
     return true;
   }
   if (trap.test(job_steps::kOpenWorkbookWarning, [&] {
@@ -139,6 +129,7 @@ bool ExtractionJob::askForParameter(ErrorTrap& trap, JobRun& run) {
 
 void ExtractionJob::finish(ErrorTrap& trap, JobRun& run) {
   JobProgress& progress = services_.progress;
+  trap.step(job_steps::kQuitEngine, [&] { run.tellSaved(); });
   trap.step(job_steps::kQuitEngine, [&] {
     if (!run.application) failObjectNotSet();
     run.application->quit();

@@ -6,9 +6,17 @@
 namespace gt {
 
 void JobRun::commit(sheet::PreparedFile& prepared, const std::string& wantedPath) {
-  const std::string path = paths.take(wantedPath);
-  prepared.commit(path, request.earlierResults);
-  if (resultSaved) resultSaved(path);
+  const std::string path = paths.place(wantedPath, [&](const auto& name, const auto& earlier) {
+    return prepared.claim(name, earlier, request.earlierResults);
+  });
+  saved.add(path);
+  if (saved.due()) tellSaved();
+}
+
+void JobRun::tellSaved() {
+  saved.tell([&](const std::string& path) {
+    if (resultSaved) resultSaved(path);
+  });
 }
 
 bool endsWithXlt(const std::string& path) {

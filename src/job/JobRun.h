@@ -5,6 +5,7 @@
 // of the rule's pass, and the naming of a written result.
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -30,7 +31,7 @@ struct JobRun {
         resultSaved(resultSaved),
         rule(ruleAt(request.ruleIndex)),
         inputs(request.files),
-        paths(inputs) {}
+        paths(inputs, expectedResultPaths(request)) {}
 
   const JobRequest& request;
   JobServices& services;
@@ -52,6 +53,10 @@ struct JobRun {
 
   void addNote(const std::string& text) { note += (note.empty() ? "" : "\r") + text; }
 
+  // Saved results are synced to disk and told at most this often.
+  static constexpr auto kTellInterval = std::chrono::milliseconds(100);
+  sheet::ResultsToTell saved{kTellInterval};
+
   OutputMode mode() const {
     return request.combinedFile ? OutputMode::CombinedFile : OutputMode::SeparateFiles;
   }
@@ -60,8 +65,12 @@ struct JobRun {
   }
 
   // Gives a written result its name: the one it was written for, or the next
-  // free numbered one when that is an input or a result of this job.
+  // free numbered one when that is an input, a result of this job or a file
+  // another program made meanwhile.
   void commit(sheet::PreparedFile& prepared, const std::string& wantedPath);
+  // Tells the saved results whose folders are synced: then they survive a
+  // power cut.
+  void tellSaved();
 };
 
 bool endsWithXlt(const std::string& path);

@@ -1,7 +1,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "core/Failure.h"
@@ -17,11 +19,17 @@ namespace {
 void requireWritableTemporaryFolder() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  if (error) throw Failure("there is no temporary folder");
+  if (error) {
+    const char* named = std::getenv("TMPDIR");
+    throw Failure("there is no temporary folder ('" +
+                  std::string(named != nullptr && *named != 0 ? named : "/tmp") +
+                  "': " + error.message() + ")");
+  }
   std::string pattern = (folder / "glyphtrawl-probe-XXXXXX").string();
   const int fd = mkstemp(pattern.data());
   if (fd < 0) {
-    throw Failure("the temporary folder '" + folder.string() + "' cannot be written");
+    throw Failure("the temporary folder '" + folder.string() + "' cannot be written (" +
+                  std::strerror(errno) + ")");
   }
   close(fd);
   unlink(pattern.c_str());

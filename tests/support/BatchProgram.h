@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFolder.h"
+
 namespace gt::test {
 
 struct BatchCall {
@@ -33,6 +35,48 @@ struct BatchOutcome {
 };
 
 BatchOutcome runBatch(const BatchCall& call);
+
+// A run of the program left running while the test acts on it (signals it,
+// traces it). Its standard input is a pipe that the test writes and closes;
+// standard output and error go to files. Killed when dropped unfinished.
+class StartedBatch {
+ public:
+  // With outputHeld, standard output is a pipe already full that nobody
+  // reads: the run waits as soon as it prints its first result's path, its
+  // other work held where it stands (out stays empty then).
+  explicit StartedBatch(const std::vector<std::string>& arguments, bool outputHeld = false);
+  ~StartedBatch();
+  StartedBatch(const StartedBatch&) = delete;
+  StartedBatch& operator=(const StartedBatch&) = delete;
+
+  int pid() const { return pid_; }
+  // Waits until the run waits for its standard input (it has started up);
+  // false when it did not within the limit.
+  bool waitUntilReading(std::chrono::seconds limit) const;
+  // Writes text to its standard input and closes it.
+  void finishInput(const std::string& text);
+
+  struct Ending {
+    int exitStatus = -1;  // -1 when ended by a signal or killed at the limit
+    int signal = 0;       // the signal that ended it
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+  };
+  // Waits for it to end, killing it (and its process group) at the limit.
+  Ending wait(std::chrono::seconds limit);
+
+ private:
+  TestFolder capture_;
+  int pid_ = -1;
+  int input_ = -1;
+  int heldOutput_ = -1;  // the reading end of a held standard output
+  bool ended_ = false;
+};
+
+// Waits for a child process to end; kills its process group at the limit.
+// The wait status, or nothing when it had to be killed.
+std::optional<int> waitWithLimit(int pid, std::chrono::steady_clock::time_point deadline);
 
 // The program's path, for a test that starts it in a way of its own.
 std::string batchProgram();

@@ -167,17 +167,29 @@ std::unique_ptr<Workbook> FormatRegistry::openStreaming(const std::string& path,
 
 namespace {
 
+std::string failurePrefix(const std::string& target) {
+  return "Cannot save '" + fileNameOf(target) + "': ";
+}
+
 class PreparedTempFile : public PreparedFile {
  public:
   PreparedTempFile(const std::string& path, const std::string& failurePrefix)
-      : file_(path, failurePrefix) {}
+      : file_(path, failurePrefix), prefix_(failurePrefix) {}
   const std::string& path() const { return file_.path(); }
+  // On the disk before it takes a name: done where it was written (a worker
+  // thread), so that the flushes of many files overlap.
+  void sync() const { syncFile(file_.path(), prefix_); }
   void commit(const std::string& target, EarlierFile earlier) override {
-    file_.replace(target, "Cannot save '" + fileNameOf(target) + "': ", earlier);
+    file_.replace(target, failurePrefix(target), earlier);
+  }
+  bool claim(const std::string& target, const FileIdentity& replaceable,
+             EarlierFile earlier) override {
+    return file_.claim(target, replaceable, failurePrefix(target), earlier);
   }
 
  private:
   TempFileBeside file_;
+  std::string prefix_;
 };
 
 }  // namespace
@@ -194,6 +206,7 @@ class StreamIntoTempFile : public ResultStream {
   void sheetEnds(Sheet& sheet) override { stream_->sheetEnds(sheet); }
   std::unique_ptr<PreparedFile> finish(const Workbook& book) override {
     stream_->finish(book);
+    file_->sync();
     return std::move(file_);
   }
 
@@ -207,7 +220,7 @@ class StreamIntoTempFile : public ResultStream {
 std::unique_ptr<ResultStream> FormatRegistry::streamResult(const std::string& path) const {
   const std::string fileName = fileNameOf(path);
   const std::string extension = lowerExtension(fileName);
-  const std::string prefix = "Cannot save '" + fileName + "': ";
+  const std::string prefix = failurePrefix(path);
   for (const auto& format : formats_) {
     if (!format->writes(extension)) continue;
     auto file = std::make_unique<PreparedTempFile>(path, prefix);
@@ -221,7 +234,7 @@ std::unique_ptr<ResultStream> FormatRegistry::streamResult(const std::string& pa
 std::unique_ptr<PreparedFile> FormatRegistry::prepare(const Workbook& book,
                                                       const std::string& path) const {
   const std::string fileName = fileNameOf(path);
-  const std::string prefix = "Cannot save '" + fileName + "': ";
+  const std::string prefix = failurePrefix(path);
   if (fileName.empty()) throw Failure("Cannot save '" + path + "': the path names no file");
   const std::string extension = lowerExtension(fileName);
   if (extension.empty()) {
@@ -231,6 +244,7 @@ std::unique_ptr<PreparedFile> FormatRegistry::prepare(const Workbook& book,
     if (format->writes(extension)) {
       auto file = std::make_unique<PreparedTempFile>(path, prefix);
       format->write(book, file->path(), extension, prefix);
+      file->sync();
       return file;
     }
   }

@@ -7,20 +7,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include <QFile>
-#include <QString>
-
 #include "core/Failure.h"
 #include "spreadsheet/io/FileNames.h"
+#include "spreadsheet/io/OwnTempFiles.h"
 
 namespace gt::sheet {
 
 TempFileBeside::TempFileBeside(const std::string& target, const std::string& failurePrefix) {
+  // What runs ended at once left in this folder goes before we add to it.
+  removeOrphanedTempFilesOnce(folderOf(target));
   // Made and registered in one step, so a program ending at once never
   // leaves a file behind that it did not know of.
   unfinished_.create([&] {
-    // A dot name keeps the half-written file out of folder listings.
-    std::string pattern = folderOf(target) + "/." + fileNameOf(target) + ".glyphtrawl-XXXXXX";
+    std::string pattern = tempFilePatternBeside(target);
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
       throw Failure(failurePrefix + "the folder '" + folderOf(target) + "' takes no new file (" +
@@ -37,22 +36,31 @@ TempFileBeside::TempFileBeside(const std::string& target, const std::string& fai
 }
 
 TempFileBeside::~TempFileBeside() {
-  if (!done_) std::remove(path_.c_str());
+  if (done_) return;
+  // Only ever our own temporary file, never renamed into place. A removal
+  // that fails once (a passing fault) is tried again; one that keeps
+  // failing leaves it to the next run's clean-up of orphans.
+  if (std::remove(path_.c_str()) != 0 && errno != ENOENT) std::remove(path_.c_str());
 }
 
 void TempFileBeside::replace(const std::string& target, const std::string& failurePrefix,
                              EarlierFile earlier) {
-  struct stat existing {};
-  if (earlier == EarlierFile::MoveToTrash && ::lstat(target.c_str(), &existing) == 0 &&
-      S_ISREG(existing.st_mode)) {
-    QFile::moveToTrash(QString::fromStdString(target));
+  // Whatever stands at target now is what this save replaces.
+  if (!claim(target, identityOf(target), failurePrefix, earlier)) {
+    throw Failure(failurePrefix + "another program made a file of that name meanwhile");
   }
-  if (std::rename(path_.c_str(), target.c_str()) != 0) {
-    throw Failure(failurePrefix + "the finished file cannot replace it (" + std::strerror(errno) +
-                  ")");
+  syncFolder(folderOf(target));
+}
+
+bool TempFileBeside::claim(const std::string& target, const FileIdentity& replaceable,
+                           const std::string& failurePrefix, EarlierFile earlier) {
+  if (placeFinishedFile(path_, target, replaceable, earlier, failurePrefix) ==
+      Placement::NameTaken) {
+    return false;
   }
   done_ = true;
   unfinished_.release();
+  return true;
 }
 
 TempFolder::TempFolder(std::string_view prefix) {

@@ -8,14 +8,16 @@
 
 #include "core/TempDir.h"
 #include "spreadsheet/io/EarlierFile.h"
+#include "spreadsheet/io/ResultPlacement.h"
 #include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::sheet {
 
 // A new empty file with a unique hidden name beside a target, for writing a
 // file that replaces the target only when complete. Removed when this ends
-// unless it took the target's place. Its name, ".NAME.glyphtrawl-XXXXXX",
-// never looks like a workbook, even when a killed program leaves it behind.
+// unless it took the target's place. Its hidden name (OwnTempFiles.h) never
+// looks like a workbook, and tells a later run when a program ended at once
+// left it behind; making one first removes such leftovers in its folder.
 class TempFileBeside {
  public:
   // Throws gt::Failure (description begins with failurePrefix) when the
@@ -26,11 +28,19 @@ class TempFileBeside {
   TempFileBeside& operator=(const TempFileBeside&) = delete;
 
   const std::string& path() const { return path_; }
-  // Renames the file over target (a read-only target too: only the folder's
-  // rights count); afterwards nothing is removed. With MoveToTrash an
-  // earlier target goes to the trash first; where that fails it is replaced.
+  // Renames the file, synced to disk, over target (a read-only target too:
+  // only the folder's rights count), and syncs the folder; afterwards
+  // nothing is removed. With
+  // MoveToTrash an earlier target goes to the trash first; where that fails
+  // it is replaced.
   void replace(const std::string& target, const std::string& failurePrefix,
                EarlierFile earlier = EarlierFile::Overwrite);
+  // As replace, but takes target's name only where no file stands or where
+  // replaceable still does (placeFinishedFile), and leaves the folder's
+  // sync to the caller; false, and nothing changed, when another file has
+  // the name.
+  bool claim(const std::string& target, const FileIdentity& replaceable,
+             const std::string& failurePrefix, EarlierFile earlier);
 
  private:
   std::string path_;

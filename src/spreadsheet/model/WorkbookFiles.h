@@ -8,6 +8,7 @@
 #include <string>
 
 #include "spreadsheet/io/EarlierFile.h"
+#include "spreadsheet/io/ResultPlacement.h"
 
 namespace gt::sheet {
 
@@ -51,6 +52,12 @@ class PreparedFile {
   // it was prepared for. Throws gt::Failure naming target and the reason,
   // leaving any earlier file at target as it was.
   virtual void commit(const std::string& target, EarlierFile earlier) = 0;
+  // As commit, but never over a file made meanwhile: target is taken where no
+  // file stands, or where replaceable (the file seen there when the name was
+  // chosen) still stands. False, with nothing changed, when another file
+  // has the name.
+  virtual bool claim(const std::string& target, const FileIdentity& replaceable,
+                     EarlierFile earlier) = 0;
 };
 
 class WorkbookFiles {
