@@ -196,6 +196,12 @@ void ZipWriter::checkName(std::string_view name) const {
     fail("the entry name '" + std::string(name.substr(0, 64)) + "' cannot be stored");
 }
 
+void ZipWriter::packEntry(std::string_view name, std::string_view bytes) {
+  beginEntry(name);
+  write(bytes);
+  endEntry();
+}
+
 void ZipWriter::storeEntry(std::string_view name, std::string_view bytes) {
   if (entryOpen_) throw std::logic_error("a zip entry was stored inside another");
   checkName(name);

@@ -51,6 +51,8 @@ class ZipWriter {
   // Packs bytes into the current entry (a copy: the caller may reuse them).
   void write(std::string_view bytes);
   void endEntry();
+  // A whole entry packed at once: a package part made in one piece.
+  void packEntry(std::string_view name, std::string_view bytes);
   // Writes the central directory and closes the file, which must then hold
   // every byte written. No entry may be open.
   void finish();

@@ -46,9 +46,7 @@ void writeOds(const Workbook& book, const std::string& path, std::string_view ex
   // Readers find the kind of document in the first entry, which must be
   // neither packed nor given extra fields.
   zip.storeEntry("mimetype", mediaType);
-  zip.beginEntry("META-INF/manifest.xml");
-  zip.write(manifestXml(mediaType));
-  zip.endEntry();
+  zip.packEntry("META-INF/manifest.xml", manifestXml(mediaType));
   zip.beginEntry("content.xml");
   OdsContentXml content(book);
   std::string piece;

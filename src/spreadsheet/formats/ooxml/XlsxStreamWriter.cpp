@@ -197,12 +197,6 @@ void XlsxStreamWriter::endSheet() {
   inSheet_ = false;
 }
 
-void XlsxStreamWriter::writePart(const std::string& name, std::string_view content) {
-  zip_.beginEntry(name);
-  zip_.write(content);
-  zip_.endEntry();
-}
-
 void XlsxStreamWriter::finish() {
   finish(tabsOfNamedSheets(*this, sheetNames_));
 }
@@ -210,11 +204,11 @@ void XlsxStreamWriter::finish() {
 void XlsxStreamWriter::finish(std::vector<SheetTab> tabs) {
   if (inSheet_) throw std::logic_error("an xlsx workbook finished inside a sheet");
   completeTabs(*this, tabs, [this](const std::string& problem) { fail(problem); });
-  writePart("xl/workbook.xml", workbookXml(tabs, date1904_));
-  writePart("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(parts_));
-  writePart("xl/styles.xml", stylesXml(styles_.customFormats(), styles_.styleFormats()));
-  writePart("_rels/.rels", packageRelationshipsXml());
-  writePart("[Content_Types].xml", contentTypesXml(workbookType_, parts_));
+  zip_.packEntry("xl/workbook.xml", workbookXml(tabs, date1904_));
+  zip_.packEntry("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(parts_));
+  zip_.packEntry("xl/styles.xml", stylesXml(styles_.customFormats(), styles_.styleFormats()));
+  zip_.packEntry("_rels/.rels", packageRelationshipsXml());
+  zip_.packEntry("[Content_Types].xml", contentTypesXml(workbookType_, parts_));
   zip_.finish();
 }
 

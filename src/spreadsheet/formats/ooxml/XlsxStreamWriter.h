@@ -49,7 +49,6 @@ class XlsxStreamWriter : public SheetRowWriter {
   void appendText(const XlsxCell& cell);
   void flushSheetXml();
   void beginPart(std::optional<UsedRange> used, bool selected);
-  void writePart(const std::string& name, std::string_view content);
 
   ZipWriter zip_;
   std::string failurePrefix_;

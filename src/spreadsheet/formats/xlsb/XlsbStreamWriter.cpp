@@ -177,12 +177,6 @@ void XlsbStreamWriter::endSheet() {
   inSheet_ = false;
 }
 
-void XlsbStreamWriter::writePart(const std::string& name, std::string_view content) {
-  zip_.beginEntry(name);
-  zip_.write(content);
-  zip_.endEntry();
-}
-
 void XlsbStreamWriter::finish() {
   finish(tabsOfNamedSheets(*this, sheetNames_));
 }
@@ -190,11 +184,11 @@ void XlsbStreamWriter::finish() {
 void XlsbStreamWriter::finish(std::vector<SheetTab> tabs) {
   if (inSheet_) throw std::logic_error("an xlsb workbook finished inside a sheet");
   completeTabs(*this, tabs, [this](const std::string& problem) { fail(problem); });
-  writePart("xl/workbook.bin", xlsbWorkbookPart(tabs, date1904_));
-  writePart("xl/_rels/workbook.bin.rels", workbookRelationshipsXml(parts_, "bin"));
-  writePart("xl/styles.bin", xlsbStylesPart(styles_.customFormats(), styles_.styleFormats()));
-  writePart("_rels/.rels", packageRelationshipsXml("bin"));
-  writePart("[Content_Types].xml", xlsbContentTypesXml(parts_));
+  zip_.packEntry("xl/workbook.bin", xlsbWorkbookPart(tabs, date1904_));
+  zip_.packEntry("xl/_rels/workbook.bin.rels", workbookRelationshipsXml(parts_, "bin"));
+  zip_.packEntry("xl/styles.bin", xlsbStylesPart(styles_.customFormats(), styles_.styleFormats()));
+  zip_.packEntry("_rels/.rels", packageRelationshipsXml("bin"));
+  zip_.packEntry("[Content_Types].xml", xlsbContentTypesXml(parts_));
   zip_.finish();
 }
 

@@ -41,7 +41,6 @@ class XlsbStreamWriter : public SheetRowWriter {
   void appendCell(const XlsxCell& cell);
   void appendText(const XlsxCell& cell);
   void flushRecords();
-  void writePart(const std::string& name, std::string_view content);
 
   ZipWriter zip_;
   std::string failurePrefix_;
