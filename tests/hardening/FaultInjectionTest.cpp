@@ -186,6 +186,10 @@ bool straceCanAttach() {
 }
 
 TEST(FaultInjection, EveryFailedCallKeepsEveryFileAndIsReported) {
+#ifdef GLYPHTRAWL_SANITIZED_BUILD
+  GTEST_SKIP() << "the sanitizers' runtime makes calls of its own that the sweep would fail; "
+                  "the optimised build runs it";
+#endif
   if (!straceCanAttach()) GTEST_SKIP() << "strace is missing or may not trace here (ptrace)";
   const Job clean;
   const TracedRun counted = runTraced(clean, "");
