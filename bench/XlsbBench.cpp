@@ -48,14 +48,16 @@ void printRun(const char* title, const RunFigures& figures) {
               figures.cpu(), figures.highestPeak());
 }
 
-// In a child process of its own: a child forked from a process that held the
-// whole workbook would count that memory in its own peak.
-void saveAsXlsb(const std::string& xlsx, const std::string& xlsb) {
+// Both workbooks are made in a child process of its own: a batch run forked
+// from a process that had held a whole workbook would count that memory in
+// its own peak (the high-water mark survives fork and exec).
+void makeWorkbooks(const std::string& xlsx, const std::string& xlsb) {
   const pid_t child = fork();
   if (child == 0) {
     try {
+      if (!fs::exists(xlsx)) gt::bench::writeBenchWorkbook(xlsx, kRows, kColumns);
       gt::sheet::Application app;
-      app.open(xlsx).saveAs(xlsb);
+      if (!fs::exists(xlsb)) app.open(xlsx).saveAs(xlsb);
       _exit(0);
     } catch (const std::exception& failure) {
       std::fprintf(stderr, "xlsb_bench: %s\n", failure.what());
@@ -65,7 +67,7 @@ void saveAsXlsb(const std::string& xlsx, const std::string& xlsb) {
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("the .xlsb workbook could not be made");
+    throw std::runtime_error("the workbooks could not be made");
   }
 }
 
@@ -83,8 +85,7 @@ int main(int argc, char** argv) {
   try {
     const std::string xlsx = (scratch / "million.xlsx").string();
     const std::string xlsb = (scratch / "million.xlsb").string();
-    if (!fs::exists(xlsx)) gt::bench::writeBenchWorkbook(xlsx, kRows, kColumns);
-    if (!fs::exists(xlsb)) saveAsXlsb(xlsx, xlsb);
+    makeWorkbooks(xlsx, xlsb);
     std::printf(
         "one workbook, %d cells: .xlsx %.1f MB (libxlsxwriter, shared strings), .xlsb "
         "%.1f MB (our writer)\n",
