@@ -1,5 +1,8 @@
 #include "spreadsheet/formats/ooxml/SheetRowWriter.h"
 
+#include <stdexcept>
+
+#include "spreadsheet/model/CellStore.h"
 #include "spreadsheet/model/SheetNames.h"
 
 namespace gt::sheet {
@@ -22,6 +25,52 @@ uint32_t NumberFormatStyles::styleFor(std::string_view numberFormatCode) {
   }
   styleFormats_.push_back(formatId);
   return found->second;
+}
+
+std::string SheetParts::beginNamed(std::string_view name) {
+  if (inSheet_) fault("a sheet began inside another");
+  if (std::string problem = sheetNamingProblem(names_, name); !problem.empty()) return problem;
+  names_.emplace_back(name);
+  currentName_ = name;
+  begin();
+  return {};
+}
+
+void SheetParts::beginUnnamed() {
+  if (inSheet_) fault("a sheet began inside another");
+  currentName_ = "sheet " + std::to_string(parts_ + 1);
+  begin();
+}
+
+void SheetParts::begin() {
+  ++parts_;
+  inSheet_ = true;
+  lastRow_ = 0;
+}
+
+void SheetParts::takeRow(int32_t number, std::span<const XlsxCell> cells) {
+  if (!inSheet_) fault("a row outside any sheet");
+  if (number <= lastRow_ || number > kMaxRows) fault("rows out of order");
+  lastRow_ = number;
+  int32_t nextColumn = 0;
+  for (const XlsxCell& cell : cells) {
+    if (cell.column < nextColumn || cell.column >= kMaxColumns) fault("cells out of order");
+    nextColumn = cell.column + 1;
+  }
+}
+
+void SheetParts::end() {
+  if (!inSheet_) fault("a sheet ended that had not begun");
+  inSheet_ = false;
+}
+
+void SheetParts::checkBetweenSheets() const {
+  if (inSheet_) fault("the workbook finished inside a sheet");
+}
+
+// A fault of the feeding, never of the workbook: the feeder keeps this order.
+void SheetParts::fault(const std::string& what) const {
+  throw std::logic_error(format_ + " writer: " + what);
 }
 
 std::string sheetNamingProblem(std::span<const std::string> earlier, std::string_view name) {

@@ -77,6 +77,42 @@ class NumberFormatStyles {
   std::vector<CustomNumberFormat> customFormats_;
 };
 
+// The sheets a streamed package writer has begun: the names given as they
+// began, the parts made, the one being written and its last row. Both package
+// writers keep one, so sheets, rows and cells are held to one order.
+class SheetParts {
+ public:
+  // format names the writer in the faults it throws ("xlsx", "xlsb").
+  explicit SheetParts(std::string format) : format_(std::move(format)) {}
+
+  // A sheet named now: why it cannot take that name, or empty when it began.
+  std::string beginNamed(std::string_view name);
+  // A sheet named when the workbook is finished ("sheet N" meanwhile).
+  void beginUnnamed();
+  // A row below the one before, its cells left to right, within the sheet.
+  void takeRow(int32_t number, std::span<const XlsxCell> cells);
+  void end();
+  // A workbook is finished between sheets.
+  void checkBetweenSheets() const;
+
+  // The parts begun so far: the number of the one being written.
+  std::size_t count() const { return parts_; }
+  const std::vector<std::string>& names() const { return names_; }
+  const std::string& currentName() const { return currentName_; }
+  int32_t lastRow() const { return lastRow_; }
+
+ private:
+  void begin();
+  [[noreturn]] void fault(const std::string& what) const;
+
+  std::string format_;
+  std::vector<std::string> names_;  // by part, for the sheets named when begun
+  std::size_t parts_ = 0;
+  std::string currentName_;  // for descriptions
+  bool inSheet_ = false;
+  int32_t lastRow_ = 0;
+};
+
 // Why a sheet cannot be written under name after the sheets named earlier
 // ("two sheets are named 'X'"); empty when it can.
 std::string sheetNamingProblem(std::span<const std::string> earlier, std::string_view name);

@@ -78,26 +78,19 @@ void XlsxStreamWriter::fail(const std::string& reason) const {
 }
 
 void XlsxStreamWriter::beginSheet(std::string_view name, std::optional<UsedRange> used) {
-  if (inSheet_) throw std::logic_error("an xlsx sheet began inside another");
-  if (const std::string problem = sheetNamingProblem(sheetNames_, name); !problem.empty())
-    fail(problem);
-  sheetNames_.emplace_back(name);
-  currentName_ = name;
+  if (const std::string problem = sheets_.beginNamed(name); !problem.empty()) fail(problem);
   // The first sheet is the one shown when the workbook opens.
-  beginPart(used, sheetNames_.size() == 1);
+  beginPart(used, sheets_.names().size() == 1);
 }
 
 std::size_t XlsxStreamWriter::beginSheetPart() {
-  if (inSheet_) throw std::logic_error("an xlsx sheet began inside another");
-  currentName_ = "sheet " + std::to_string(parts_ + 1);
+  sheets_.beginUnnamed();
   beginPart(std::nullopt, false);
-  return parts_;
+  return sheets_.count();
 }
 
 void XlsxStreamWriter::beginPart(std::optional<UsedRange> used, bool selected) {
-  zip_.beginEntry(worksheetPartName(++parts_));
-  inSheet_ = true;
-  lastRow_ = 0;
+  zip_.beginEntry(worksheetPartName(sheets_.count()));
   xml_ = kWorksheetStart;
   if (used) {
     xml_ += "<dimension ref=\"";
@@ -110,20 +103,14 @@ void XlsxStreamWriter::beginPart(std::optional<UsedRange> used, bool selected) {
 }
 
 void XlsxStreamWriter::row(int32_t number, std::span<const XlsxCell> cells) {
-  if (!inSheet_) throw std::logic_error("an xlsx row outside any sheet");
-  if (number <= lastRow_ || number > kMaxRows) throw std::logic_error("xlsx rows out of order");
-  lastRow_ = number;
+  sheets_.takeRow(number, cells);
   char digits[16];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
   const std::string_view rowDigits(digits, static_cast<std::size_t>(end - digits));
   xml_ += "<row r=\"";
   xml_ += rowDigits;
   xml_ += "\">";
-  int32_t nextColumn = 0;
   for (const XlsxCell& cell : cells) {
-    if (cell.column < nextColumn || cell.column >= kMaxColumns)
-      throw std::logic_error("xlsx cells out of order");
-    nextColumn = cell.column + 1;
     appendCell(cell, rowDigits);
     // Within the row too: a row of long texts can be megabytes of XML.
     if (xml_.size() >= kPieceSize) flushSheetXml();
@@ -175,8 +162,8 @@ void XlsxStreamWriter::appendCell(const XlsxCell& cell, std::string_view rowDigi
 
 void XlsxStreamWriter::appendText(const XlsxCell& cell) {
   if (cell.text.size() > kMaxCellCharacters && text::utf16Length(cell.text) > kMaxCellCharacters) {
-    fail("cell " + cellName(lastRow_, cell.column + 1) + " of sheet '" + currentName_ +
-         "' holds more than the 32,767 characters an .xlsx cell holds");
+    fail("cell " + cellName(sheets_.lastRow(), cell.column + 1) + " of sheet '" +
+         sheets_.currentName() + "' holds more than the 32,767 characters an .xlsx cell holds");
   }
   xml_ += needsSpacePreserved(cell.text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                          : " t=\"inlineStr\"><is><t>";
@@ -190,25 +177,24 @@ void XlsxStreamWriter::flushSheetXml() {
 }
 
 void XlsxStreamWriter::endSheet() {
-  if (!inSheet_) throw std::logic_error("an xlsx sheet ended that had not begun");
+  sheets_.end();
   xml_ += "</sheetData></worksheet>";
   flushSheetXml();
   zip_.endEntry();
-  inSheet_ = false;
 }
 
 void XlsxStreamWriter::finish() {
-  finish(tabsOfNamedSheets(*this, sheetNames_));
+  finish(tabsOfNamedSheets(*this, sheets_.names()));
 }
 
 void XlsxStreamWriter::finish(std::vector<SheetTab> tabs) {
-  if (inSheet_) throw std::logic_error("an xlsx workbook finished inside a sheet");
+  sheets_.checkBetweenSheets();
   completeTabs(*this, tabs, [this](const std::string& problem) { fail(problem); });
   zip_.packEntry("xl/workbook.xml", workbookXml(tabs, date1904_));
-  zip_.packEntry("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(parts_));
+  zip_.packEntry("xl/_rels/workbook.xml.rels", workbookRelationshipsXml(sheets_.count()));
   zip_.packEntry("xl/styles.xml", stylesXml(styles_.customFormats(), styles_.styleFormats()));
   zip_.packEntry("_rels/.rels", packageRelationshipsXml());
-  zip_.packEntry("[Content_Types].xml", contentTypesXml(workbookType_, parts_));
+  zip_.packEntry("[Content_Types].xml", contentTypesXml(workbookType_, sheets_.count()));
   zip_.finish();
 }
 

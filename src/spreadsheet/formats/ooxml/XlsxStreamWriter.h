@@ -54,11 +54,7 @@ class XlsxStreamWriter : public SheetRowWriter {
   std::string failurePrefix_;
   std::string_view workbookType_;
   bool date1904_ = false;
-  std::vector<std::string> sheetNames_;  // by part, for the sheets named when begun
-  std::size_t parts_ = 0;
-  std::string currentName_;  // for descriptions
-  bool inSheet_ = false;
-  int32_t lastRow_ = 0;
+  SheetParts sheets_{"xlsx"};
   std::string xml_;
   NumberFormatStyles styles_;
 };

@@ -44,25 +44,18 @@ void XlsbStreamWriter::fail(const std::string& reason) const {
 }
 
 void XlsbStreamWriter::beginSheet(std::string_view name, std::optional<UsedRange> used) {
-  if (inSheet_) throw std::logic_error("an xlsb sheet began inside another");
-  if (const std::string problem = sheetNamingProblem(sheetNames_, name); !problem.empty())
-    fail(problem);
-  sheetNames_.emplace_back(name);
-  currentName_ = name;
+  if (const std::string problem = sheets_.beginNamed(name); !problem.empty()) fail(problem);
   beginPart(used);
 }
 
 std::size_t XlsbStreamWriter::beginSheetPart() {
-  if (inSheet_) throw std::logic_error("an xlsb sheet began inside another");
-  currentName_ = "sheet " + std::to_string(parts_ + 1);
+  sheets_.beginUnnamed();
   beginPart(std::nullopt);
-  return parts_;
+  return sheets_.count();
 }
 
 void XlsbStreamWriter::beginPart(std::optional<UsedRange> used) {
-  zip_.beginEntry(worksheetPartName(++parts_, "bin"));
-  inSheet_ = true;
-  lastRow_ = 0;
+  zip_.beginEntry(worksheetPartName(sheets_.count(), "bin"));
   records_.clear();
   appendRecord(records_, kBeginSheet);
   if (used) {
@@ -76,15 +69,7 @@ void XlsbStreamWriter::beginPart(std::optional<UsedRange> used) {
 }
 
 void XlsbStreamWriter::row(int32_t number, std::span<const XlsxCell> cells) {
-  if (!inSheet_) throw std::logic_error("an xlsb row outside any sheet");
-  if (number <= lastRow_ || number > kMaxRows) throw std::logic_error("xlsb rows out of order");
-  lastRow_ = number;
-  int32_t nextColumn = 0;
-  for (const XlsxCell& cell : cells) {
-    if (cell.column < nextColumn || cell.column >= kMaxColumns)
-      throw std::logic_error("xlsb cells out of order");
-    nextColumn = cell.column + 1;
-  }
+  sheets_.takeRow(number, cells);
   appendRowHeader(number, cells);
   for (const XlsxCell& cell : cells) {
     appendCell(cell);
@@ -156,8 +141,8 @@ void XlsbStreamWriter::appendText(const XlsxCell& cell) {
   units_.clear();
   text::utf8ToUtf16(cell.text, units_);
   if (units_.size() > kMaxCellCharacters) {
-    fail("cell " + cellName(lastRow_, cell.column + 1) + " of sheet '" + currentName_ +
-         "' holds more than the 32,767 characters an .xlsb cell holds");
+    fail("cell " + cellName(sheets_.lastRow(), cell.column + 1) + " of sheet '" +
+         sheets_.currentName() + "' holds more than the 32,767 characters an .xlsb cell holds");
   }
   appendCellHeader(records_, kCellSt, wideStringSize(units_), cell);
   appendWideString(records_, units_);
@@ -169,26 +154,25 @@ void XlsbStreamWriter::flushRecords() {
 }
 
 void XlsbStreamWriter::endSheet() {
-  if (!inSheet_) throw std::logic_error("an xlsb sheet ended that had not begun");
+  sheets_.end();
   appendRecord(records_, kEndSheetData);
   appendRecord(records_, kEndSheet);
   flushRecords();
   zip_.endEntry();
-  inSheet_ = false;
 }
 
 void XlsbStreamWriter::finish() {
-  finish(tabsOfNamedSheets(*this, sheetNames_));
+  finish(tabsOfNamedSheets(*this, sheets_.names()));
 }
 
 void XlsbStreamWriter::finish(std::vector<SheetTab> tabs) {
-  if (inSheet_) throw std::logic_error("an xlsb workbook finished inside a sheet");
+  sheets_.checkBetweenSheets();
   completeTabs(*this, tabs, [this](const std::string& problem) { fail(problem); });
   zip_.packEntry("xl/workbook.bin", xlsbWorkbookPart(tabs, date1904_));
-  zip_.packEntry("xl/_rels/workbook.bin.rels", workbookRelationshipsXml(parts_, "bin"));
+  zip_.packEntry("xl/_rels/workbook.bin.rels", workbookRelationshipsXml(sheets_.count(), "bin"));
   zip_.packEntry("xl/styles.bin", xlsbStylesPart(styles_.customFormats(), styles_.styleFormats()));
   zip_.packEntry("_rels/.rels", packageRelationshipsXml("bin"));
-  zip_.packEntry("[Content_Types].xml", xlsbContentTypesXml(parts_));
+  zip_.packEntry("[Content_Types].xml", xlsbContentTypesXml(sheets_.count()));
   zip_.finish();
 }
 

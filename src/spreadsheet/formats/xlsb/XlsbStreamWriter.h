@@ -45,11 +45,7 @@ class XlsbStreamWriter : public SheetRowWriter {
   ZipWriter zip_;
   std::string failurePrefix_;
   bool date1904_ = false;
-  std::vector<std::string> sheetNames_;  // by part, for the sheets named when begun
-  std::size_t parts_ = 0;
-  std::string currentName_;  // for descriptions
-  bool inSheet_ = false;
-  int32_t lastRow_ = 0;
+  SheetParts sheets_{"xlsb"};
   std::string records_;
   std::u16string units_;
   std::vector<std::pair<uint32_t, uint32_t>> spans_;  // of the row being written
