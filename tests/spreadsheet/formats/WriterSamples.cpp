@@ -61,6 +61,18 @@ void putCell(Sheet& sheet, int32_t row, int32_t column, CellKind kind, std::stri
   }
 }
 
+void expectCellKinds(Sheet& reread, std::initializer_list<ExpectedCell> expected) {
+  const CellStore& cells = EngineInternals::cells(reread);
+  for (const ExpectedCell& e : expected) {
+    const CellRecord* cell = cells.find(e.row, e.column);
+    ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
+    EXPECT_EQ(cell->kind, e.kind) << e.row << "," << e.column;
+    if (!e.text.empty()) {
+      EXPECT_EQ(cells.strings().get(cell->text), e.text);
+    }
+  }
+}
+
 std::vector<std::string> trickyTexts() {
   return {
       "Grüße \"quoted\" <b>&amp;</b> 'x'",

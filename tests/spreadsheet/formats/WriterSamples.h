@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ void expectLibreOfficeShowsOurSample(const std::vector<std::string>& extensions,
 // Puts a cell of any kind into the sheet, past the checks of setValue.
 void putCell(sheet::Sheet& sheet, int32_t row, int32_t column, sheet::CellKind kind,
              std::string_view text, double number = 0);
+
+// A cell a writer's file must read back as: its kind and, where given, its text.
+struct ExpectedCell {
+  int32_t row, column;
+  sheet::CellKind kind;
+  std::string_view text;
+};
+
+// Each expected cell is in the sheet read back, of its kind and text.
+void expectCellKinds(sheet::Sheet& reread, std::initializer_list<ExpectedCell> expected);
 
 // Puts a text into a cell the way a test wants it written.
 using PutText = std::function<void(sheet::Sheet& sheet, int32_t row, const std::string& text)>;

@@ -24,6 +24,7 @@ namespace {
 using test::readZipPart;
 using test::TestFolder;
 
+using test::expectCellKinds;
 using test::putCell;
 
 TEST(XlsxWriting, OurReaderReadsEveryCellBack) {
@@ -105,25 +106,18 @@ TEST(XlsxWriting, NumbersBooleansAndErrorsKeepTheirKinds) {
       << "the shortest text that reads back as the same number";
   EXPECT_NE(sheetXml.find("<c r=\"D2\"><v>-1e-300</v></c>"), std::string::npos);
 
-  const CellStore& cells = EngineInternals::cells(app.open(path).sheet(1));
-  const struct {
-    int32_t row, column;
-    CellKind kind;
-    std::string_view text;
-  } expected[] = {
-      {1, 1, CellKind::Error, "#N/A"},   {1, 2, CellKind::Error, "#DIV/0!"},
-      {1, 3, CellKind::Text, "Err:502"}, {1, 4, CellKind::Error, "#NUM!"},
-      {2, 1, CellKind::Boolean, ""},     {2, 2, CellKind::Boolean, ""},
-      {2, 3, CellKind::Number, ""},      {2, 4, CellKind::Number, ""},
-  };
-  for (const auto& e : expected) {
-    const CellRecord* cell = cells.find(e.row, e.column);
-    ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
-    EXPECT_EQ(cell->kind, e.kind) << e.row << "," << e.column;
-    if (!e.text.empty()) {
-      EXPECT_EQ(cells.strings().get(cell->text), e.text);
-    }
-  }
+  Sheet& reread = app.open(path).sheet(1);
+  expectCellKinds(reread, {
+                              {1, 1, CellKind::Error, "#N/A"},
+                              {1, 2, CellKind::Error, "#DIV/0!"},
+                              {1, 3, CellKind::Text, "Err:502"},
+                              {1, 4, CellKind::Error, "#NUM!"},
+                              {2, 1, CellKind::Boolean, ""},
+                              {2, 2, CellKind::Boolean, ""},
+                              {2, 3, CellKind::Number, ""},
+                              {2, 4, CellKind::Number, ""},
+                          });
+  const CellStore& cells = EngineInternals::cells(reread);
   EXPECT_EQ(cells.find(2, 1)->number, 1);
   EXPECT_EQ(cells.find(2, 2)->number, 0);
   EXPECT_EQ(cells.find(2, 3)->number, 0.1 + 0.2);

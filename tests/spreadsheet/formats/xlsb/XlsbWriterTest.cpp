@@ -24,6 +24,7 @@ namespace {
 
 using test::TestFolder;
 
+using test::expectCellKinds;
 using test::putCell;
 
 TEST(XlsbWriting, OurReaderReadsEveryCellBack) {
@@ -70,30 +71,19 @@ TEST(XlsbWriting, NumbersBooleansAndErrorsKeepTheirKinds) {
   const std::string path = scratch.path("kinds.xlsb");
   book.saveAs(path);
 
-  const CellStore& cells = EngineInternals::cells(app.open(path).sheet(1));
-  const struct {
-    int32_t row, column;
-    CellKind kind;
-    std::string_view text;
-  } expected[] = {
-      {1, 1, CellKind::Error, "#N/A"},
-      {1, 2, CellKind::Error, "#GETTING_DATA"},
-      {1, 3, CellKind::Text, "Err:502"},
-      {1, 4, CellKind::Error, "#NUM!"},
-      {2, 1, CellKind::Boolean, ""},
-      {2, 2, CellKind::Boolean, ""},
-      {2, 3, CellKind::Number, ""},
-      {2, 16384, CellKind::Number, ""},
-      {1048576, 1, CellKind::Text, "last row"},
-  };
-  for (const auto& e : expected) {
-    const CellRecord* cell = cells.find(e.row, e.column);
-    ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
-    EXPECT_EQ(cell->kind, e.kind) << e.row << "," << e.column;
-    if (!e.text.empty()) {
-      EXPECT_EQ(cells.strings().get(cell->text), e.text);
-    }
-  }
+  Sheet& reread = app.open(path).sheet(1);
+  expectCellKinds(reread, {
+                              {1, 1, CellKind::Error, "#N/A"},
+                              {1, 2, CellKind::Error, "#GETTING_DATA"},
+                              {1, 3, CellKind::Text, "Err:502"},
+                              {1, 4, CellKind::Error, "#NUM!"},
+                              {2, 1, CellKind::Boolean, ""},
+                              {2, 2, CellKind::Boolean, ""},
+                              {2, 3, CellKind::Number, ""},
+                              {2, 16384, CellKind::Number, ""},
+                              {1048576, 1, CellKind::Text, "last row"},
+                          });
+  const CellStore& cells = EngineInternals::cells(reread);
   EXPECT_EQ(cells.find(2, 1)->number, 1);
   EXPECT_EQ(cells.find(2, 2)->number, 0);
   EXPECT_EQ(cells.find(2, 3)->number, 0.1 + 0.2);
