@@ -74,7 +74,8 @@ bool ExtractionJob::refusesToStart(ErrorTrap& trap, const JobRequest& request) {
   if (request.files.empty()) return true;
   if (trap.test(job_steps::kFolderMissingTest,
                 [&] { return !request.besideSource && !isFolder(request.outputFolder); })) {
-    trap.step(job_steps::kFolderMissingMessage, [&] { showMessage(std::string(kOutputFolderMissing)); });
+    trap.step(job_steps::kFolderMissingMessage,
+              [&] { showMessage(std::string(kOutputFolderMissing)); });
     return true;
   }
   if (trap.test(job_steps::kOpenWorkbookWarning, [&] {

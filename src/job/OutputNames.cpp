@@ -90,7 +90,8 @@ std::string ResultPaths::place(const std::string& wanted, const Claim& claim) {
     const std::string path = take(wanted);
     if (claim(path, replaceableAt(path))) return path;
   }
-  throw Failure("Cannot save '" + fileNameOfPath(wanted) + "': other programs keep taking its name");
+  throw Failure("Cannot save '" + fileNameOfPath(wanted) +
+                "': other programs keep taking its name");
 }
 
 bool ResultPaths::isTaken(const std::string& path) const {
