@@ -64,7 +64,7 @@ else()
   # The libraries that the programs link against, as Debian 12 names them.
   string(PREPEND glyphtrawl_package_depends
          "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, libzip4, \
-libexpat1, libgsf-1-114, libglib2.0-0, zlib1g, ")
+libexpat1, libgsf-1-114, libglib2.0-0, zlib1g, libisal2, ")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${glyphtrawl_package_depends}")
 

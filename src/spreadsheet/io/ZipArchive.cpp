@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "spreadsheet/io/Deflate.h"
 #include "spreadsheet/io/OpenFailure.h"
 
 namespace gt::sheet {
@@ -49,13 +50,26 @@ struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+// What a deflated part must unpack to, from its directory entry.
+struct DeflatedPart {
+  uint32_t crc = 0;
+  std::optional<zip_uint64_t> size;
+};
+
 // Unpacks one opened part piece by piece, counting the bytes against the
-// part's cap.
+// part's cap. A deflated part is opened as it is stored and unpacked here
+// (with igzip, its checksum checked at its end); any other is unpacked by
+// libzip.
 class PartReader {
  public:
   PartReader(zip_file_t* file, const std::string& fileName, const std::string& partName,
-             zip_uint64_t cap)
-      : file_(file), fileName_(fileName), partName_(partName), cap_(cap) {}
+             zip_uint64_t cap, std::optional<DeflatedPart> deflated)
+      : file_(file), fileName_(fileName), partName_(partName), cap_(cap), deflated_(deflated) {
+    if (deflated_) {
+      inflater_ = std::make_unique<RawInflater>();
+      packed_ = std::make_unique<unsigned char[]>(kPieceSize);
+    }
+  }
 
   using Consumer = std::function<void(const char*, std::size_t)>;
 
@@ -169,14 +183,42 @@ class PartReader {
 
   // Unpacks the next piece into buffer; 0 at the end of the part.
   std::size_t next(char* buffer) {
-    const zip_int64_t got = zip_fread(file_, buffer, kPieceSize);
+    const std::size_t got = deflated_ ? inflate(buffer) : readStored(file_, buffer, kPieceSize);
+    total_ += got;
+    if (total_ > cap_) failTooLarge(fileName_, partName_, cap_);
+    return got;
+  }
+
+  std::size_t readStored(zip_file_t* file, void* buffer, std::size_t size) {
+    const zip_int64_t got = zip_fread(file, buffer, size);
     if (got < 0) {
       failDamaged(fileName_, "the part '" + partName_ + "' cannot be unpacked: " +
-                                 zip_error_strerror(zip_file_get_error(file_)));
+                                 zip_error_strerror(zip_file_get_error(file)));
     }
-    total_ += static_cast<zip_uint64_t>(got);
-    if (total_ > cap_) failTooLarge(fileName_, partName_, cap_);
     return static_cast<std::size_t>(got);
+  }
+
+  std::size_t inflate(char* buffer) {
+    try {
+      while (!inflater_->finished()) {
+        if (inflater_->needsInput()) {
+          const std::size_t packed = readStored(file_, packed_.get(), kPieceSize);
+          if (packed == 0) damaged("its packed data ends before the part does");
+          inflater_->give(packed_.get(), packed);
+        }
+        if (const std::size_t got = inflater_->unpack(buffer, kPieceSize)) return got;
+      }
+    } catch (const DamagedStream& reason) {
+      damaged(reason.what());
+    }
+    if (inflater_->crc() != deflated_->crc) damaged("its checksum does not match");
+    if (deflated_->size && *deflated_->size != total_)
+      damaged("it unpacks to another size than its entry says");
+    return 0;
+  }
+
+  [[noreturn]] void damaged(const std::string& reason) const {
+    failDamaged(fileName_, "the part '" + partName_ + "' cannot be unpacked: " + reason);
   }
 
   zip_file_t* file_;
@@ -184,6 +226,9 @@ class PartReader {
   const std::string& partName_;
   zip_uint64_t cap_;
   zip_uint64_t total_ = 0;
+  std::optional<DeflatedPart> deflated_;
+  std::unique_ptr<RawInflater> inflater_;
+  std::unique_ptr<unsigned char[]> packed_;
 };
 
 // A part name as lookups compare it: backslashes as slashes, ASCII letters
@@ -262,14 +307,21 @@ void ZipArchive::read(std::string_view partName,
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > cap) failTooLarge(fileName_, name, cap);
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
     failOpen(fileName_, "the file is encrypted (password protected)");
-  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_, *index, 0));
+  std::optional<DeflatedPart> deflated;
+  if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE &&
+      (stat.valid & ZIP_STAT_CRC)) {
+    deflated = DeflatedPart{stat.crc, std::nullopt};
+    if (stat.valid & ZIP_STAT_SIZE) deflated->size = stat.size;
+  }
+  std::unique_ptr<zip_file_t, FileCloser> file(
+      zip_fopen_index(archive_, *index, deflated ? ZIP_FL_COMPRESSED : 0));
   if (!file) {
     failDamaged(fileName_, "the part '" + name + "' cannot be unpacked: " +
                                zip_error_strerror(zip_get_error(archive_)));
   }
   // Large parts are unpacked on a second thread while this one parses, so
   // the two cores share the work of opening a big sheet.
-  PartReader reader{file.get(), fileName_, name, cap};
+  PartReader reader{file.get(), fileName_, name, cap, deflated};
   if (compressed >= kOverlapThreshold) {
     reader.readOverlapped(consume);
   } else {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/Failure.h"
+#include "spreadsheet/io/Deflate.h"
 #include "spreadsheet/io/UnfinishedOutputs.h"
 
 namespace gt::sheet {
@@ -36,8 +37,6 @@ constexpr uint16_t kDosTime = 0;
 constexpr uint16_t kDosDate = (1 << 5) | 1;
 constexpr uint16_t kMaxClassicEntries = 0xFFFF;
 
-constexpr std::size_t kPackedBufferSize = std::size_t{1} << 17;
-
 void put16(std::string& out, uint16_t value) {
   out.push_back(static_cast<char>(value & 0xFF));
   out.push_back(static_cast<char>(value >> 8));
@@ -63,19 +62,9 @@ bool isAscii(std::string_view text) {
 ZipWriter::ZipWriter(const std::string& path, std::string failurePrefix, uint64_t classicLimit)
     : failurePrefix_(std::move(failurePrefix)),
       classicLimit_(classicLimit),
-      packed_(kPackedBufferSize) {
-  // Level 1 packs a large sheet several times faster than zlib's default
-  // into a file about a quarter larger, which every reader takes the same.
-  if (deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    fail("the packing cannot start (" + std::string(stream_.msg ? stream_.msg : "zlib") + ")");
+      deflater_(std::make_unique<RawDeflater>()) {
   file_ = openForWriting(path);
-  if (file_ == nullptr) {
-    const int error = errno;
-    deflateEnd(&stream_);
-    errno = error;
-    failWithErrno("the file cannot be created");
-  }
-  streamReady_ = true;
+  if (file_ == nullptr) failWithErrno("the file cannot be created");
 }
 
 ZipWriter::~ZipWriter() {
@@ -86,7 +75,6 @@ ZipWriter::~ZipWriter() {
   }
   changed_.notify_all();
   if (packer_.joinable()) packer_.join();
-  if (streamReady_) deflateEnd(&stream_);
   // Only an unfinished file is still open here; its owner removes it.
   if (file_ != nullptr) std::fclose(file_);
 }
@@ -244,8 +232,7 @@ void ZipWriter::finish() {
 }
 
 void ZipWriter::doStoreEntry(const std::string& name, std::string_view bytes) {
-  const auto crc =
-      static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+  const uint32_t crc = crc32Of(0, bytes.data(), bytes.size());
   entries_.push_back(Entry{name, written_, bytes.size(), bytes.size(), crc, true});
   record_.clear();
   put32(record_, kLocalHeader);
@@ -266,7 +253,7 @@ void ZipWriter::doStoreEntry(const std::string& name, std::string_view bytes) {
 
 void ZipWriter::doBeginEntry(const std::string& name) {
   entries_.push_back(Entry{name, written_, 0, 0, 0, false});
-  if (deflateReset(&stream_) != Z_OK) fail("the packing cannot restart");
+  deflater_->reset();
   const uint16_t flags = isAscii(name) ? kFlagDataDescriptor : kFlagDataDescriptor | kFlagUtf8Name;
   record_.clear();
   put32(record_, kLocalHeader);
@@ -284,38 +271,24 @@ void ZipWriter::doBeginEntry(const std::string& name) {
   emit(record_.data(), record_.size());
 }
 
-void ZipWriter::emitPacked() {
-  const std::size_t count = packed_.size() - stream_.avail_out;
-  emit(packed_.data(), count);
-  entries_.back().packedSize += count;
-}
-
-void ZipWriter::deflateInput(std::string_view bytes, int flush) {
-  stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream_.avail_in = static_cast<uInt>(bytes.size());
-  for (;;) {
-    stream_.next_out = packed_.data();
-    stream_.avail_out = static_cast<uInt>(packed_.size());
-    const int result = deflate(&stream_, flush);
-    if (result == Z_STREAM_ERROR) fail("packing failed");
-    emitPacked();
-    // Room left over means zlib has taken all the input it was given.
-    if (flush == Z_FINISH ? result == Z_STREAM_END : stream_.avail_out != 0) return;
+void ZipWriter::packInput(std::string_view bytes, bool last) {
+  try {
+    deflater_->pack(bytes, last, [this](const unsigned char* packed, std::size_t count) {
+      emit(packed, count);
+      entries_.back().packedSize += count;
+    });
+  } catch (const Failure&) {
+    throw;
+  } catch (const std::runtime_error& refusal) {
+    fail(refusal.what());
   }
 }
 
 void ZipWriter::doWrite(std::string_view bytes) {
   Entry& entry = entries_.back();
-  // zlib counts in 32 bits: larger pieces go in parts.
-  constexpr std::size_t kPiece = std::size_t{1} << 30;
-  while (!bytes.empty()) {
-    const std::string_view piece = bytes.substr(0, kPiece);
-    entry.crc = static_cast<uint32_t>(
-        crc32_z(entry.crc, reinterpret_cast<const Bytef*>(piece.data()), piece.size()));
-    entry.size += piece.size();
-    deflateInput(piece, Z_NO_FLUSH);
-    bytes.remove_prefix(piece.size());
-  }
+  entry.crc = crc32Of(entry.crc, bytes.data(), bytes.size());
+  entry.size += bytes.size();
+  packInput(bytes, false);
 }
 
 bool ZipWriter::needsZip64(const Entry& entry) const {
@@ -324,7 +297,7 @@ bool ZipWriter::needsZip64(const Entry& entry) const {
 }
 
 void ZipWriter::doEndEntry() {
-  deflateInput({}, Z_FINISH);
+  packInput({}, true);
   const Entry& entry = entries_.back();
   record_.clear();
   put32(record_, kDataDescriptor);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A zip file written front to back in one pass, for packages whose parts are
-// made while they are written. Each entry is packed with deflate at zlib's
+// made while they are written. Each entry is packed with deflate at igzip's
 // fastest level; its checksum and sizes follow its packed bytes (a data
 // descriptor), so nothing is known or held ahead. A small entry known whole
 // may instead be stored as it is, its checksum and sizes in its header. Once a file has more than
@@ -12,14 +12,13 @@
 // and names the reason (from the next call, or from finish at the latest),
 // and the file is then unfinished (its owner removes it).
 
-#include <zlib.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,6 +26,8 @@
 #include <vector>
 
 namespace gt::sheet {
+
+class RawDeflater;
 
 class ZipWriter {
  public:
@@ -90,8 +91,7 @@ class ZipWriter {
   [[noreturn]] void fail(const std::string& reason) const;
   [[noreturn]] void failWithErrno(const std::string& what) const;
   void emit(const void* bytes, std::size_t count);
-  void emitPacked();
-  void deflateInput(std::string_view bytes, int flush);
+  void packInput(std::string_view bytes, bool last);
   bool needsZip64(const Entry& entry) const;
   void checkName(std::string_view name) const;
   void writeCentralEntry(const Entry& entry);
@@ -100,10 +100,8 @@ class ZipWriter {
   std::string failurePrefix_;
   uint64_t classicLimit_;
   std::FILE* file_ = nullptr;
-  z_stream stream_{};
-  bool streamReady_ = false;
+  std::unique_ptr<RawDeflater> deflater_;
   bool entryOpen_ = false;
-  std::vector<unsigned char> packed_;
   std::vector<Entry> entries_;
   std::string record_;
   uint64_t written_ = 0;
