@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -62,6 +64,73 @@ TEST(ZipArchive, AConsumerThatFailsStopsTheReadingAndItsFailureComesThrough) {
   EXPECT_EQ(pieces, 3U);
   EXPECT_EQ(readWhole(archive, "big.xml").size(), largePart().size());
 }
+
+// Where a deflated part's bytes are changed: its checksum in the directory,
+// its first packed block, or its packed size cut to half.
+enum class Damage { Checksum, PackedBytes, PackedSize };
+
+struct DamageCase {
+  Damage damage;
+  const char* reason;
+};
+
+void PrintTo(const DamageCase& damageCase, std::ostream* out) {
+  *out << damageCase.reason;
+}
+
+uint32_t read32(const std::string& bytes, std::size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+void write32(std::string& bytes, std::size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+class DamagedPart : public testing::TestWithParam<DamageCase> {};
+
+// A damaged part fails naming the file, the part and what is wrong with it,
+// never handing on bytes that are not the part's.
+TEST_P(DamagedPart, FailsNamingTheFileThePartAndTheReason) {
+  TestFolder scratch;
+  const std::string path = scratch.path("parts.zip");
+  writeZip(path, {{"big.xml", largePart()}});
+  std::string bytes = test::readFile(path);
+  // The one part's local header stands at 0, its directory entry after its data.
+  const std::size_t central = bytes.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  const std::size_t dataStart = 30 + read32(bytes, 26) % 0x10000 + read32(bytes, 28) % 0x10000;
+  switch (GetParam().damage) {
+    case Damage::Checksum:
+      write32(bytes, central + 16, read32(bytes, central + 16) ^ 0x5A5A5A5A);
+      break;
+    case Damage::PackedBytes:
+      // A first block of the type deflate reserves (final bit, then 11).
+      bytes[dataStart] = '\x07';
+      break;
+    case Damage::PackedSize:
+      write32(bytes, central + 20, read32(bytes, central + 20) / 2);
+      break;
+  }
+  test::writeFile(path, bytes);
+  const ZipArchive archive(path, "parts.zip");
+  try {
+    readWhole(archive, "big.xml");
+    FAIL() << "a damaged part was read";
+  } catch (const Failure& failure) {
+    const std::string what = failure.what();
+    EXPECT_NE(what.find("'parts.zip'"), std::string::npos) << what;
+    EXPECT_NE(what.find("the part 'big.xml' cannot be unpacked"), std::string::npos) << what;
+    EXPECT_NE(what.find(GetParam().reason), std::string::npos) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, DamagedPart,
+    testing::Values(DamageCase{Damage::Checksum, "its checksum does not match"},
+                    DamageCase{Damage::PackedBytes, "an invalid deflate block"},
+                    DamageCase{Damage::PackedSize, "its packed data ends before the part does"}));
 
 // Other writers store folders with backslashes and names in other letter
 // cases; a part is found under its usual name all the same, and only where
