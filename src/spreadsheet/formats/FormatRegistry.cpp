@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "core/Failure.h"
+#include "spreadsheet/formats/ReadAhead.h"
 #include "spreadsheet/formats/StandardFormats.h"
 #include "spreadsheet/io/FileNames.h"
 #include "spreadsheet/io/OpenFailure.h"
@@ -135,6 +139,17 @@ class StreamingBuilder : public WorkbookSink {
   Sheet* sheet_ = nullptr;
 };
 
+// A file this large is read on a thread of its own while its cells are
+// worked on; a smaller one is done before a thread pays off, and a job of
+// many small files already keeps every core busy with one file each.
+constexpr std::uintmax_t kReadAheadFileSize = 1024 * 1024;
+
+bool worthReadingAhead(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size >= kReadAheadFileSize;
+}
+
 }  // namespace
 
 std::unique_ptr<Workbook> FormatRegistry::read(const std::string& path,
@@ -145,7 +160,11 @@ std::unique_ptr<Workbook> FormatRegistry::read(const std::string& path,
   auto book = EngineInternals::makeWorkbook(file.fileName(), path);
   if (listener != nullptr) {
     StreamingBuilder builder(*book, file.fileName(), *listener);
-    format->read(file, builder);
+    if (worthReadingAhead(path)) {
+      readAhead([&](WorkbookSink& sink) { format->read(file, sink); }, builder);
+    } else {
+      format->read(file, builder);
+    }
     builder.finish();
   } else {
     WorkbookBuilder builder(*book, file.fileName());
