@@ -23,9 +23,13 @@ namespace {
 // Names are matched by their local part, so the parser runs without
 // namespace processing (notably faster) and a prefix ("x:c") is cut off.
 std::string_view localName(const char* name) {
-  const std::string_view whole(name);
-  const std::size_t colon = whole.rfind(':');
-  return colon == std::string_view::npos ? whole : whole.substr(colon + 1);
+  // One walk over the name: this runs for every element of a sheet.
+  const char* local = name;
+  const char* end = name;
+  for (; *end != '\0'; ++end) {
+    if (*end == ':') local = end + 1;
+  }
+  return std::string_view(local, static_cast<std::size_t>(end - local));
 }
 
 struct ParseState {

@@ -110,12 +110,13 @@ class WorksheetHandler : public XmlHandler {
     const char* type = nullptr;
     const char* style = nullptr;
     for (const char** at = attributes; *at != nullptr; at += 2) {
-      const std::string_view name = at[0];
-      if (name == "r") {
+      const char* name = at[0];
+      if (name[0] == '\0' || name[1] != '\0') continue;
+      if (name[0] == 'r') {
         reference = at[1];
-      } else if (name == "t") {
+      } else if (name[0] == 't') {
         type = at[1];
-      } else if (name == "s") {
+      } else if (name[0] == 's') {
         style = at[1];
       }
     }
