@@ -99,7 +99,9 @@ class Handover {
 // defined exactly as the target's table does.
 class GatheringSink : public WorkbookSink {
  public:
-  explicit GatheringSink(Handover& handover) : handover_(handover) {}
+  explicit GatheringSink(Handover& handover) : handover_(handover) {
+    batch_.events.reserve(kEventsPerBatch);
+  }
 
   void setDate1904(bool date1904) override {
     add(Event{EventKind::Date1904, date1904, {}, {}, {}});
@@ -134,6 +136,7 @@ class GatheringSink : public WorkbookSink {
     if (batch_.events.empty()) return;
     handover_.put(std::move(batch_));
     batch_ = Batch{};
+    batch_.events.reserve(kEventsPerBatch);
   }
 
  private:

@@ -7,15 +7,18 @@
 #endif
 #include <expat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "spreadsheet/io/OpenFailure.h"
+#include "spreadsheet/io/XmlScanner.h"
 
 namespace gt::sheet {
 namespace {
@@ -105,48 +108,100 @@ struct FileCloser {
 
 constexpr std::size_t kPieceSize = 64 * 1024;
 
-using PieceConsumer = std::function<void(const char*, std::size_t)>;
-
-// Parses the pieces feed hands over into handler. Failures name the file
+// One document parsed by expat, fed piece by piece. Failures name the file
 // and the part, when a part of a package is parsed (empty for a whole file).
-void parseXml(const std::string& fileName, const std::string& part,
-              const std::function<void(const PieceConsumer&)>& feed, XmlHandler& handler,
-              XmlNames names) {
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(createParser(names));
-  if (!parser) throw Failure("Out of memory while reading '" + fileName + "'");
-  ParseState state{&handler, parser.get(), names, nullptr, {}};
-  XML_SetUserData(parser.get(), &state);
-  XML_SetElementHandler(parser.get(), onStart, onEnd);
-  XML_SetCharacterDataHandler(parser.get(), onCharacters);
-  XML_SetEndDoctypeDeclHandler(parser.get(), onDoctypeEnd);
-  XML_SetEntityDeclHandler(parser.get(), onEntity);
-  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-  XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), 100.0f);
-  XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), 8 * 1024 * 1024);
-  auto check = [&](XML_Status status) {
-    if (state.failure) std::rethrow_exception(state.failure);
-    if (!state.refusal.empty())
-      failDamaged(fileName,
-                  part.empty() ? state.refusal : "the part '" + part + "': " + state.refusal);
+class ExpatParse {
+ public:
+  ExpatParse(std::string fileName, std::string part, XmlHandler& handler, XmlNames names)
+      : fileName_(std::move(fileName)),
+        part_(std::move(part)),
+        parser_(createParser(names)),
+        state_{&handler, parser_.get(), names, nullptr, {}} {
+    XML_Parser parser = parser_.get();
+    if (parser == nullptr) throw Failure("Out of memory while reading '" + fileName_ + "'");
+    XML_SetUserData(parser, &state_);
+    XML_SetElementHandler(parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(parser, onCharacters);
+    XML_SetEndDoctypeDeclHandler(parser, onDoctypeEnd);
+    XML_SetEntityDeclHandler(parser, onEntity);
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, 100.0f);
+    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 8 * 1024 * 1024);
+  }
+
+  void feed(const char* data, std::size_t size) {
+    check(XML_Parse(parser_.get(), data, static_cast<int>(size), XML_FALSE));
+  }
+  void finish() { check(XML_Parse(parser_.get(), "", 0, XML_TRUE)); }
+
+ private:
+  void check(XML_Status status) {
+    if (state_.failure) std::rethrow_exception(state_.failure);
+    if (!state_.refusal.empty())
+      failDamaged(fileName_,
+                  part_.empty() ? state_.refusal : "the part '" + part_ + "': " + state_.refusal);
     if (status == XML_STATUS_ERROR) {
-      const std::string line = std::to_string(XML_GetCurrentLineNumber(parser.get()));
-      failDamaged(fileName, "XML error" + (part.empty() ? "" : " in " + part) + " at line " + line +
-                                ": " + XML_ErrorString(XML_GetErrorCode(parser.get())));
+      const std::string line = std::to_string(XML_GetCurrentLineNumber(parser_.get()));
+      failDamaged(fileName_, "XML error" + (part_.empty() ? "" : " in " + part_) + " at line " +
+                                 line + ": " + XML_ErrorString(XML_GetErrorCode(parser_.get())));
     }
-  };
-  feed([&](const char* data, std::size_t size) {
-    check(XML_Parse(parser.get(), data, static_cast<int>(size), XML_FALSE));
-  });
-  check(XML_Parse(parser.get(), "", 0, XML_TRUE));
-}
+  }
+
+  std::string fileName_;
+  std::string part_;
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser_;
+  ParseState state_;
+};
+
+// Enough of a document's start to hold its XML declaration.
+constexpr std::size_t kHeadSize = 1024;
 
 }  // namespace
 
 void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
                   XmlNames names) {
-  parseXml(
-      archive.fileName(), std::string(partName),
-      [&](const PieceConsumer& consume) { archive.read(partName, consume); }, handler, names);
+  ExpatParse parse(archive.fileName(), std::string(partName), handler, names);
+  archive.read(partName, [&](const char* data, std::size_t size) { parse.feed(data, size); });
+  parse.finish();
+}
+
+void scanXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler) {
+  const std::string part(partName);
+  std::optional<XmlScanner> scanner;
+  std::optional<ExpatParse> expat;
+  std::string head;
+  // The document's start tells which reads it; both then take it from there.
+  auto choose = [&] {
+    if (xmlIsUtf8(head)) {
+      scanner.emplace(archive.fileName(), part, handler);
+      scanner->feed(head.data(), head.size());
+    } else {
+      expat.emplace(archive.fileName(), part, handler, XmlNames::Local);
+      expat->feed(head.data(), head.size());
+    }
+  };
+  archive.read(partName, [&](const char* data, std::size_t size) {
+    if (scanner) return scanner->feed(data, size);
+    if (expat) return expat->feed(data, size);
+    head.append(data, size);
+    if (head.size() >= kHeadSize) choose();
+  });
+  if (!scanner && !expat) choose();
+  if (scanner) {
+    scanner->finish();
+  } else {
+    expat->finish();
+  }
+}
+
+void parseXmlText(std::string_view text, const std::string& fileName, XmlHandler& handler,
+                  XmlNames names) {
+  ExpatParse parse(fileName, "", handler, names);
+  // expat counts a piece's bytes in an int.
+  constexpr std::size_t kLargestPiece = std::size_t{1} << 30;
+  for (std::size_t at = 0; at < text.size(); at += kLargestPiece)
+    parse.feed(text.data() + at, std::min(kLargestPiece, text.size() - at));
+  parse.finish();
 }
 
 void parseXmlFile(const std::string& path, const std::string& fileName, XmlHandler& handler,
@@ -154,16 +209,13 @@ void parseXmlFile(const std::string& path, const std::string& fileName, XmlHandl
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file)
     failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
-  parseXml(
-      fileName, "",
-      [&](const PieceConsumer& consume) {
-        auto piece = std::make_unique<char[]>(kPieceSize);
-        while (const std::size_t got = std::fread(piece.get(), 1, kPieceSize, file.get()))
-          consume(piece.get(), got);
-        if (std::ferror(file.get()) != 0)
-          failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
-      },
-      handler, names);
+  ExpatParse parse(fileName, "", handler, names);
+  auto piece = std::make_unique<char[]>(kPieceSize);
+  while (const std::size_t got = std::fread(piece.get(), 1, kPieceSize, file.get()))
+    parse.feed(piece.get(), got);
+  if (std::ferror(file.get()) != 0)
+    failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
+  parse.finish();
 }
 
 const char* findAttribute(const char** attributes, std::string_view name) {

@@ -42,9 +42,18 @@ inline constexpr char kNamespaceSeparator = '|';
 void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
                   XmlNames names = XmlNames::Local);
 
+// As parseXmlPart with local names, for the large and plain XML of sheet
+// data: a part in UTF-8 is read by XmlScanner, several times faster than
+// expat and as strict about what it refuses; any other goes to expat.
+void scanXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler);
+
 // Parses a whole file (a flat XML document) the same way, reading it in
 // pieces; failures name fileName.
 void parseXmlFile(const std::string& path, const std::string& fileName, XmlHandler& handler,
+                  XmlNames names = XmlNames::Local);
+
+// Parses a document held in memory the same way; failures name fileName.
+void parseXmlText(std::string_view text, const std::string& fileName, XmlHandler& handler,
                   XmlNames names = XmlNames::Local);
 
 // The value of an attribute (by local name), or null.

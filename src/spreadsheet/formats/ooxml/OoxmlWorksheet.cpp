@@ -253,7 +253,7 @@ class WorksheetHandler : public XmlHandler {
 
 void readWorksheet(const WorksheetContext& context, std::string_view partName, WorkbookSink& sink) {
   WorksheetHandler handler(context, sink);
-  parseXmlPart(context.archive, partName, handler);
+  scanXmlPart(context.archive, partName, handler);
   handler.warnMissingStrings();
 }
 

@@ -1,0 +1,92 @@
+#pragma once
+
+// A streaming XML scanner for the large, plain documents of sheet data:
+// UTF-8 only, no document type, elements, attributes, text, CDATA sections,
+// comments and processing instructions. It hands the handler what expat
+// hands it with local names (XmlNames::Local), several times faster, and
+// refuses what expat refuses that could change what a reader sees: a
+// document type (so no entity is ever declared), an undefined entity, a
+// character XML does not allow, bytes that are not UTF-8, mismatched or
+// unclosed elements, and text outside the root element. Callers pick it only
+// for a document in UTF-8 (see xmlIsUtf8).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spreadsheet/io/XmlStream.h"
+
+namespace gt::sheet {
+
+class XmlScanner {
+ public:
+  // Failures name fileName and, when not empty, the part.
+  XmlScanner(std::string fileName, std::string part, XmlHandler& handler);
+
+  // The next bytes of the document. Throws gt::Failure when they are not
+  // well-formed; exceptions from the handler pass through.
+  void feed(const char* data, std::size_t size);
+  // The document has ended.
+  void finish();
+
+ private:
+  // Scans what the buffer holds; at the end of the document everything must
+  // be taken.
+  void scan(bool atEnd);
+  // Each returns false when the buffer ends before the token does.
+  bool scanText(bool atEnd);
+  bool scanMarkup(bool atEnd);
+  bool scanStartTag();
+  bool scanEndTag();
+  bool scanUntil(std::string_view terminator, std::size_t from, std::size_t& end);
+  bool scanDocumentType(bool atEnd);
+
+  void emitText(std::string_view raw, bool isCdata);
+  void startElement(std::string_view tag);
+  enum class Mode { Text, Cdata, Attribute };
+  // Decodes the CR LF line ends of text and, but in a CDATA section, its
+  // entity and character references; in an attribute value each white-space
+  // character also becomes a space.
+  void decode(std::string_view raw, Mode mode, std::string& out);
+  // Checks bytes of the document for characters XML allows, in UTF-8, and
+  // counts their lines.
+  void check(std::string_view bytes);
+  [[noreturn]] void fail(const std::string& reason) const;
+  void enter(std::string_view name);
+  void leave();
+  std::string_view innermost() const;
+
+  std::string fileName_;
+  std::string part_;
+  XmlHandler& handler_;
+
+  std::string buffer_;
+  std::size_t position_ = 0;  // the first byte of buffer_ not yet scanned
+  // Where the search for the end of the token at position_ goes on, and the
+  // quote it is inside, once a piece ended before the token did.
+  std::size_t resume_ = 0;
+  char quote_ = 0;
+
+  uint64_t line_ = 1;
+  bool started_ = false;          // past the byte-order mark
+  bool atDocumentStart_ = false;  // nothing but the byte-order mark is behind
+  bool rootSeen_ = false;
+  // The names of the open elements as written, outermost first, one after
+  // another, and where each begins.
+  std::string openNames_;
+  std::vector<std::size_t> openStarts_;
+
+  std::string text_;
+  std::string attributeBytes_;
+  std::vector<std::size_t> attributeOffsets_;
+  std::vector<const char*> attributes_;
+};
+
+// Whether a document beginning with head (its first bytes, up to its XML
+// declaration's end) is UTF-8, which the scanner reads: no UTF-16 byte-order
+// mark or zero bytes, and no declared encoding other than UTF-8.
+bool xmlIsUtf8(std::string_view head);
+
+}  // namespace gt::sheet
