@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace gt::sheet {
@@ -59,6 +60,20 @@ bool numberShownAs(std::string_view text, const NumberFormat& format, bool date1
   std::string shown;
   format.formatNumber(number, date1904, shown);
   return shown == text;
+}
+
+bool generalShowsWholeNumber(std::string_view text, double& number) {
+  // General keeps at most eleven characters before it turns to scientific.
+  constexpr std::size_t kGeneralWidth = 11;
+  if (text.empty() || text.size() > kGeneralWidth || (text[0] == '0' && text.size() > 1))
+    return false;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  number = static_cast<double>(value);
+  return true;
 }
 
 double cellNumber(const CellRecord& cell, const StringArena& strings) {

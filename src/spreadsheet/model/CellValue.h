@@ -23,4 +23,11 @@ double cellNumber(const CellRecord& cell, const StringArena& strings);
 bool numberShownAs(std::string_view text, const NumberFormat& format, bool date1904,
                    double& number);
 
+// numberShownAs for the General format when text is a whole number of at
+// most eleven digits without a leading zero, which General shows exactly as
+// written; false for any other text, which then takes numberShownAs. The
+// digits an extraction leaves are mostly such numbers, and this spares
+// formatting each one back.
+bool generalShowsWholeNumber(std::string_view text, double& number);
+
 }  // namespace gt::sheet

@@ -118,8 +118,10 @@ void Sheet::setValue(int32_t row, int32_t column, std::string_view text) {
   CellRecord& cell = cells_->findOrAdd(row, column);
   double number = 0;
   cell.flags = 0;
-  if (!formats.isText(cell.formatId) &&
-      numberShownAs(text, formats.format(cell.formatId), book_->date1904_, number)) {
+  const bool general = cell.formatId == 0;
+  if ((general && generalShowsWholeNumber(text, number)) ||
+      (!formats.isText(cell.formatId) &&
+       numberShownAs(text, formats.format(cell.formatId), book_->date1904_, number))) {
     cell.kind = CellKind::Number;
     cell.number = number;
     return;

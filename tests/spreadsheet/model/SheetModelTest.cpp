@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "core/Failure.h"
 #include "spreadsheet/Spreadsheet.h"
+#include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/EngineInternals.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 #include "support/WorkbookTexts.h"
 
 namespace gt::sheet {
@@ -168,7 +173,29 @@ INSTANTIATE_TEST_SUITE_P(Texts, WritingValues,
                                          ValueCase{"1.50", false}, ValueCase{"3-4", false},
                                          ValueCase{"1E5", false}, ValueCase{"-0", false},
                                          ValueCase{"123456789012", false}, ValueCase{" 12", false},
-                                         ValueCase{"abc", false}, ValueCase{"inf", false}));
+                                         ValueCase{"abc", false}, ValueCase{"inf", false},
+                                         ValueCase{"0", true}, ValueCase{"00", false},
+                                         ValueCase{"12345678901", true}));
+
+// Whole numbers that General shows as written are stored without being
+// formatted back; the shortcut takes only what the long way would take, as
+// the same number.
+TEST(Sheet, TheWholeNumberShortcutAgreesWithTheLongWay) {
+  const NumberFormat& general = numberFormatFor("General");
+  std::mt19937_64 random(3);
+  int taken = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    for (int digit = 0; digit <= i % 13; ++digit) text += static_cast<char>('0' + random() % 10);
+    double shortcut = -1;
+    double longWay = -2;
+    if (!generalShowsWholeNumber(text, shortcut)) continue;
+    ++taken;
+    ASSERT_TRUE(numberShownAs(text, general, false, longWay)) << text;
+    ASSERT_EQ(shortcut, longWay) << text;
+  }
+  EXPECT_GT(taken, 10000);
+}
 
 TEST(Sheet, EmptyTextEmptiesTheCellButKeepsAFormattedOne) {
   Application app;
