@@ -1,5 +1,6 @@
 // Feeds the sheet-data scanner and expat the same document, the scanner in
-// two pieces cut where the input's first byte says. Whatever expat reads,
+// two pieces cut where the input's first byte says, names local or
+// namespaced as its lowest bit says. Whatever expat reads,
 // the scanner must read to the same calls; whatever either refuses must be
 // refused with a gt::Failure (anything else thrown is a finding).
 
@@ -48,19 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view document(reinterpret_cast<const char*>(data) + 1, size - 1);
   // Documents in other encodings never reach the scanner.
   if (!gt::sheet::xmlIsUtf8(document.substr(0, 1024))) return 0;
-  const std::size_t cut = document.empty() ? 0 : data[0] % (document.size() + 1);
+  const auto names =
+      (data[0] & 1) != 0 ? gt::sheet::XmlNames::Namespaced : gt::sheet::XmlNames::Local;
+  const std::size_t cut = (data[0] >> 1) % (document.size() + 1);
 
   EventLog expat;
   bool expatRead = true;
   try {
-    gt::sheet::parseXmlText(document, "fuzz.xlsx", expat);
+    gt::sheet::parseXmlText(document, "fuzz.xlsx", expat, names);
   } catch (const gt::Failure&) {
     expatRead = false;
   }
   EventLog scanned;
   bool scannerRead = true;
   try {
-    gt::sheet::XmlScanner scanner("fuzz.xlsx", "sheet.xml", scanned);
+    gt::sheet::XmlScanner scanner("fuzz.xlsx", "sheet.xml", scanned, names);
     scanner.feed(document.data(), cut);
     scanner.feed(document.data() + cut, document.size() - cut);
     scanner.finish();

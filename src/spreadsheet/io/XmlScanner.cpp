@@ -108,8 +108,8 @@ std::size_t sequenceLength(const unsigned char* bytes, std::size_t available) {
 
 }  // namespace
 
-XmlScanner::XmlScanner(std::string fileName, std::string part, XmlHandler& handler)
-    : fileName_(std::move(fileName)), part_(std::move(part)), handler_(handler) {}
+XmlScanner::XmlScanner(std::string fileName, std::string part, XmlHandler& handler, XmlNames names)
+    : fileName_(std::move(fileName)), part_(std::move(part)), handler_(handler), names_(names) {}
 
 void XmlScanner::fail(const std::string& reason) const {
   failDamaged(fileName_, "XML error" + (part_.empty() ? "" : " in " + part_) + " at line " +
@@ -382,7 +382,15 @@ bool XmlScanner::scanEndTag() {
   while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
   if (openStarts_.empty() || name != innermost()) fail("mismatched tag");
   position_ = close + 1;
-  handler_.endElement(localOf(name));
+  if (names_ == XmlNames::Namespaced) {
+    elementName_.clear();
+    expand(name, false, elementName_);
+    handler_.endElement(elementName_);
+    unbindTo(bindingsBefore_.back());
+    bindingsBefore_.pop_back();
+  } else {
+    handler_.endElement(localOf(name));
+  }
   leave();
   return true;
 }
@@ -393,22 +401,19 @@ bool XmlScanner::scanStartTag() {
   std::size_t at = std::max(position_ + 1, resume_);
   char quote = resume_ > position_ ? quote_ : 0;
   const std::size_t size = buffer_.size();
-  while (at < size) {
+  // Tags are short: a byte at a time beats a library call per value.
+  const char* bytes = buffer_.data();
+  for (; at < size; ++at) {
+    const char c = bytes[at];
     if (quote != 0) {
-      const void* found = std::memchr(buffer_.data() + at, quote, size - at);
-      if (found == nullptr) {
-        at = size;
-        break;
-      }
-      at = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()) + 1;
-      quote = 0;
-      continue;
+      if (c == quote) quote = 0;
+    } else if (c == '>') {
+      break;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '<') {
+      fail("not well-formed (invalid token)");
     }
-    const char c = buffer_[at];
-    if (c == '>') break;
-    if (c == '"' || c == '\'') quote = c;
-    if (c == '<') fail("not well-formed (invalid token)");
-    ++at;
   }
   if (at >= size) {
     resume_ = size;
@@ -430,6 +435,7 @@ void XmlScanner::startElement(std::string_view tag) {
   if (name.empty()) fail("not well-formed (invalid token)");
   attributeBytes_.clear();
   attributeOffsets_.clear();
+  attributeLengths_.clear();
   bool empty = false;
   for (;;) {
     const std::size_t before = at;
@@ -451,32 +457,33 @@ void XmlScanner::startElement(std::string_view tag) {
     while (at < tag.size() && isSpace(tag[at])) ++at;
     if (at == tag.size() || (tag[at] != '"' && tag[at] != '\''))
       fail("not well-formed (invalid token)");
-    const std::size_t close = tag.find(tag[at], at + 1);
-    if (close == std::string_view::npos) fail("not well-formed (invalid token)");
-    const std::string_view value = tag.substr(at + 1, close - at - 1);
+    const char quote = tag[at];
+    std::size_t close = at + 1;
     bool decoded = false;
-    for (const char c : value) {
+    for (; close < tag.size() && tag[close] != quote; ++close) {
+      const char c = tag[close];
       if (c == '<') fail("not well-formed (invalid token)");
       decoded = decoded || c == '&' || c == '\r' || c == '\n' || c == '\t';
     }
+    if (close == tag.size()) fail("not well-formed (invalid token)");
+    const std::string_view value = tag.substr(at + 1, close - at - 1);
     at = close + 1;
     attributeOffsets_.push_back(attributeBytes_.size());
+    attributeLengths_.push_back(attribute.size());
     attributeBytes_.append(attribute);
     attributeBytes_ += '\0';
     attributeOffsets_.push_back(attributeBytes_.size());
-    if (!decoded) {
-      attributeBytes_.append(value);
-    } else {
-      decode(value, Mode::Attribute, text_);
-      attributeBytes_.append(text_);
-    }
+    const std::string_view kept = decoded ? (decode(value, Mode::Attribute, text_), text_) : value;
+    attributeLengths_.push_back(kept.size());
+    attributeBytes_.append(kept);
     attributeBytes_ += '\0';
   }
+  rootSeen_ = true;
+  if (names_ == XmlNames::Namespaced) return startNamespaced(name, empty);
   attributes_.clear();
   for (const std::size_t offset : attributeOffsets_)
     attributes_.push_back(attributeBytes_.data() + offset);
   attributes_.push_back(nullptr);
-  rootSeen_ = true;
   enter(name);
   const std::string_view local = localOf(name);
   handler_.startElement(local, attributes_.data());
@@ -484,6 +491,117 @@ void XmlScanner::startElement(std::string_view tag) {
     handler_.endElement(local);
     leave();
   }
+}
+
+void XmlScanner::startNamespaced(std::string_view name, bool empty) {
+  const std::size_t before = bindings_.size();
+  auto textAt = [&](std::size_t i) {
+    return std::string_view(attributeBytes_.data() + attributeOffsets_[i], attributeLengths_[i]);
+  };
+  for (std::size_t i = 0; i < attributeOffsets_.size(); i += 2) {
+    const std::string_view attribute = textAt(i);
+    if (attribute == "xmlns") {
+      bind("", textAt(i + 1));
+    } else if (attribute.substr(0, 6) == "xmlns:") {
+      bind(attribute.substr(6), textAt(i + 1));
+    }
+  }
+  expandedAttributes_.clear();
+  const std::vector<std::size_t>& offsets = attributeOffsets_;
+  std::vector<std::size_t>& expandedOffsets = expandedOffsets_;
+  expandedOffsets.clear();
+  for (std::size_t i = 0; i < offsets.size(); i += 2) {
+    const std::string_view attribute = textAt(i);
+    if (attribute == "xmlns" || attribute.substr(0, 6) == "xmlns:") continue;
+    expandedOffsets.push_back(expandedAttributes_.size());
+    expand(attribute, true, expandedAttributes_);
+    expandedAttributes_ += '\0';
+    expandedOffsets.push_back(expandedAttributes_.size());
+    expandedAttributes_.append(textAt(i + 1));
+    expandedAttributes_ += '\0';
+  }
+  attributes_.clear();
+  for (const std::size_t offset : expandedOffsets)
+    attributes_.push_back(expandedAttributes_.data() + offset);
+  attributes_.push_back(nullptr);
+  elementName_.clear();
+  expand(name, false, elementName_);
+  enter(name);
+  bindingsBefore_.push_back(before);
+  handler_.startElement(elementName_, attributes_.data());
+  if (empty) {
+    handler_.endElement(elementName_);
+    unbindTo(bindingsBefore_.back());
+    bindingsBefore_.pop_back();
+    leave();
+  }
+}
+
+namespace {
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+}  // namespace
+
+void XmlScanner::unbindTo(std::size_t count) {
+  if (bindings_.size() == count) return;
+  bindings_.resize(count);
+  ++bindingsChanged_;
+}
+
+void XmlScanner::bind(std::string_view prefix, std::string_view uri) {
+  if (prefix == "xmlns" || uri == kXmlnsNamespace)
+    fail("reserved prefix (xmlns) must not be declared or undeclared");
+  if ((prefix == "xml") != (uri == kXmlNamespace))
+    fail("reserved prefix (xml) must not be undeclared or bound to another namespace name");
+  if (!prefix.empty() && uri.empty()) fail("cannot undeclare a prefix");
+  if (prefix.find(':') != std::string_view::npos) fail("not well-formed (invalid token)");
+  bindings_.emplace_back(prefix, uri);
+  ++bindingsChanged_;
+}
+
+void XmlScanner::expand(std::string_view name, bool attribute, std::string& out) const {
+  const std::size_t colon = name.find(':');
+  std::string_view prefix;
+  std::string_view local = name;
+  if (colon != std::string_view::npos) {
+    prefix = name.substr(0, colon);
+    local = name.substr(colon + 1);
+    if (prefix.empty() || local.empty() || local.find(':') != std::string_view::npos)
+      fail("not well-formed (invalid token)");
+  } else if (attribute) {
+    out.append(name);
+    return;
+  }
+  std::string_view uri;
+  bool bound = prefix == "xml";
+  if (bound) uri = kXmlNamespace;
+  // A document declares its prefixes once and uses a few of them on every
+  // element: those looked up are kept until the bindings change.
+  if (resolvedFor_ != bindingsChanged_) {
+    resolved_.clear();
+    resolvedFor_ = bindingsChanged_;
+  }
+  for (const auto& [known, knownUri] : resolved_) {
+    if (!bound && known == prefix) {
+      uri = knownUri;
+      bound = true;
+    }
+  }
+  for (auto binding = bindings_.rbegin(); !bound && binding != bindings_.rend(); ++binding) {
+    if (binding->first == prefix) {
+      uri = binding->second;
+      bound = true;
+      resolved_.emplace_back(prefix, uri);
+    }
+  }
+  if (!bound && !prefix.empty()) fail("unbound prefix");
+  if (!uri.empty()) {
+    out.append(uri);
+    out += kNamespaceSeparator;
+  }
+  out.append(local);
 }
 
 bool xmlIsUtf8(std::string_view head) {

@@ -3,7 +3,7 @@
 // A streaming XML scanner for the large, plain documents of sheet data:
 // UTF-8 only, no document type, elements, attributes, text, CDATA sections,
 // comments and processing instructions. It hands the handler what expat
-// hands it with local names (XmlNames::Local), several times faster, and
+// hands it, names as XmlNames says, several times faster, and
 // refuses what expat refuses that could change what a reader sees: a
 // document type (so no entity is ever declared), an undefined entity, a
 // character XML does not allow, bytes that are not UTF-8, mismatched or
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "spreadsheet/io/XmlStream.h"
@@ -23,7 +24,8 @@ namespace gt::sheet {
 class XmlScanner {
  public:
   // Failures name fileName and, when not empty, the part.
-  XmlScanner(std::string fileName, std::string part, XmlHandler& handler);
+  XmlScanner(std::string fileName, std::string part, XmlHandler& handler,
+             XmlNames names = XmlNames::Local);
 
   // The next bytes of the document. Throws gt::Failure when they are not
   // well-formed; exceptions from the handler pass through.
@@ -56,11 +58,20 @@ class XmlScanner {
   [[noreturn]] void fail(const std::string& reason) const;
   void enter(std::string_view name);
   void leave();
+  // Namespaced names: the element's declarations bound, its name and those
+  // of its attributes expanded, then the handler called.
+  void startNamespaced(std::string_view name, bool empty);
+  void bind(std::string_view prefix, std::string_view uri);
+  void unbindTo(std::size_t count);
+  // The name as expat expands it ("uri|local", or the name as written when
+  // in no namespace), appended to out.
+  void expand(std::string_view name, bool attribute, std::string& out) const;
   std::string_view innermost() const;
 
   std::string fileName_;
   std::string part_;
   XmlHandler& handler_;
+  XmlNames names_;
 
   std::string buffer_;
   std::size_t position_ = 0;  // the first byte of buffer_ not yet scanned
@@ -81,7 +92,22 @@ class XmlScanner {
   std::string text_;
   std::string attributeBytes_;
   std::vector<std::size_t> attributeOffsets_;
+  std::vector<std::size_t> attributeLengths_;
   std::vector<const char*> attributes_;
+
+  // Namespaced names: prefixes and their URIs as declared, innermost last;
+  // how many were bound before each open element; the expanded names.
+  std::vector<std::pair<std::string, std::string>> bindings_;
+  std::vector<std::size_t> bindingsBefore_;
+  std::string elementName_;
+  std::string expandedAttributes_;
+  std::vector<std::size_t> expandedOffsets_;
+  // Prefixes looked up since the bindings last changed, with their URIs; the
+  // bindings change with each declaration and each element that made one
+  // ending.
+  uint64_t bindingsChanged_ = 0;
+  mutable std::vector<std::pair<std::string, std::string_view>> resolved_;
+  mutable uint64_t resolvedFor_ = 0;
 };
 
 // Whether a document beginning with head (its first bytes, up to its XML

@@ -165,7 +165,8 @@ void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandl
   parse.finish();
 }
 
-void scanXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler) {
+void scanXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
+                 XmlNames names) {
   const std::string part(partName);
   std::optional<XmlScanner> scanner;
   std::optional<ExpatParse> expat;
@@ -173,10 +174,10 @@ void scanXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandle
   // The document's start tells which reads it; both then take it from there.
   auto choose = [&] {
     if (xmlIsUtf8(head)) {
-      scanner.emplace(archive.fileName(), part, handler);
+      scanner.emplace(archive.fileName(), part, handler, names);
       scanner->feed(head.data(), head.size());
     } else {
-      expat.emplace(archive.fileName(), part, handler, XmlNames::Local);
+      expat.emplace(archive.fileName(), part, handler, names);
       expat->feed(head.data(), head.size());
     }
   };

@@ -42,10 +42,11 @@ inline constexpr char kNamespaceSeparator = '|';
 void parseXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
                   XmlNames names = XmlNames::Local);
 
-// As parseXmlPart with local names, for the large and plain XML of sheet
-// data: a part in UTF-8 is read by XmlScanner, several times faster than
+// As parseXmlPart, for large and plain XML (sheet data, spreadsheet
+// content): a part in UTF-8 is read by XmlScanner, several times faster than
 // expat and as strict about what it refuses; any other goes to expat.
-void scanXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler);
+void scanXmlPart(const ZipArchive& archive, std::string_view partName, XmlHandler& handler,
+                 XmlNames names = XmlNames::Local);
 
 // Parses a whole file (a flat XML document) the same way, reading it in
 // pieces; failures name fileName.

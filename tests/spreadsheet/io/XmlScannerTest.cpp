@@ -40,17 +40,19 @@ class EventLog : public XmlHandler {
   std::vector<std::string> lines;
 };
 
-std::vector<std::string> expatEvents(const std::string& document) {
+std::vector<std::string> expatEvents(const std::string& document,
+                                     XmlNames names = XmlNames::Local) {
   EventLog log;
-  parseXmlText(document, "book.xlsx", log);
+  parseXmlText(document, "book.xlsx", log, names);
   return log.lines;
 }
 
 // The document fed in the pieces that begin at the given offsets.
 std::vector<std::string> scannedEvents(const std::string& document,
-                                       const std::vector<std::size_t>& cuts = {}) {
+                                       const std::vector<std::size_t>& cuts = {},
+                                       XmlNames names = XmlNames::Local) {
   EventLog log;
-  XmlScanner scanner("book.xlsx", "xl/worksheets/sheet1.xml", log);
+  XmlScanner scanner("book.xlsx", "xl/worksheets/sheet1.xml", log, names);
   std::size_t from = 0;
   for (const std::size_t cut : cuts) {
     scanner.feed(document.data() + from, cut - from);
@@ -64,6 +66,7 @@ std::vector<std::string> scannedEvents(const std::string& document,
 struct Document {
   const char* title;
   std::string xml;
+  XmlNames names = XmlNames::Local;
 };
 
 void PrintTo(const Document& document, std::ostream* out) {
@@ -74,14 +77,15 @@ class ScannedLikeExpat : public testing::TestWithParam<Document> {};
 
 TEST_P(ScannedLikeExpat, GivesTheSameCallsInOnePieceAndCutAnywhere) {
   const std::string& xml = GetParam().xml;
-  const std::vector<std::string> expected = expatEvents(xml);
+  const XmlNames names = GetParam().names;
+  const std::vector<std::string> expected = expatEvents(xml, names);
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(scannedEvents(xml), expected);
+  EXPECT_EQ(scannedEvents(xml, {}, names), expected);
   for (std::size_t cut = 1; cut < xml.size(); ++cut)
-    ASSERT_EQ(scannedEvents(xml, {cut}), expected) << "cut at " << cut;
+    ASSERT_EQ(scannedEvents(xml, {cut}, names), expected) << "cut at " << cut;
   std::vector<std::size_t> everyByte;
   for (std::size_t cut = 1; cut < xml.size(); ++cut) everyByte.push_back(cut);
-  EXPECT_EQ(scannedEvents(xml, everyByte), expected);
+  EXPECT_EQ(scannedEvents(xml, everyByte, names), expected);
 }
 
 const std::string kHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
@@ -110,7 +114,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "\n d=''  ><e/><e f=\"1\" /></t  >"},
         Document{"line ends in text", "<t>one\r\ntwo\rthree\n\r\nfour\r</t>"},
         Document{"UTF-8 text", "<t v=\"Grüße\">日本語 😀 ÿ \xEF\xBF\xBD</t>"},
-        Document{"white space between elements", "\n\n<root>\n  <a>  </a>\n\t<b/>\n</root>\n\n"}),
+        Document{"white space between elements", "\n\n<root>\n  <a>  </a>\n\t<b/>\n</root>\n\n"},
+        Document{"namespaces of spreadsheet content",
+                 "<office:document-content xmlns:office=\"urn:office\" xmlns:table=\"urn:table\" "
+                 "xmlns:text=\"urn:text\" office:version=\"1.3\"><office:body><table:table "
+                 "table:name=\"S\"><table:table-row><table:table-cell office:value-type=\"float\" "
+                 "office:value=\"1\" table:number-columns-repeated=\"2\"><text:p>1</text:p>"
+                 "</table:table-cell></table:table-row></table:table></office:body>"
+                 "</office:document-content>",
+                 XmlNames::Namespaced},
+        Document{"default, nested and undone namespaces",
+                 "<a xmlns=\"urn:one\" b=\"plain\" xml:lang=\"en\"><c xmlns=\"urn:two\" "
+                 "xmlns:p=\"urn:p\" p:d=\"1\"><p:e/></c><f xmlns=\"\"><g/></f>"
+                 "<p:h xmlns:p=\"urn:again\"/></a>",
+                 XmlNames::Namespaced},
+        Document{"a prefix bound again in each sibling",
+                 "<r xmlns:p=\"urn:0\"><p:a/><s xmlns:p=\"urn:1\"><p:b/></s>"
+                 "<s xmlns:p=\"urn:2\"><p:b p:c=\"x\"/></s><p:d/></r>",
+                 XmlNames::Namespaced},
+        Document{"namespace declarations read as attributes",
+                 "<x:a xmlns:x=\"urn:x\" xmlns=\"urn:d\"><x:b x:c=\"1\"/></x:a>"}),
     [](const testing::TestParamInfo<Document>& info) {
       std::string name;
       for (const char c : std::string(info.param.title)) {
@@ -123,6 +146,7 @@ struct Refusal {
   const char* title;
   std::string xml;
   const char* reason;
+  XmlNames names = XmlNames::Local;
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) {
@@ -135,9 +159,9 @@ class ScannerRefusal : public testing::TestWithParam<Refusal> {};
 // the reason, and expat refuses the same document.
 TEST_P(ScannerRefusal, FailsNamingTheFilePartAndReason) {
   const Refusal& refusal = GetParam();
-  EXPECT_THROW(expatEvents(refusal.xml), Failure) << "expat took it";
+  EXPECT_THROW(expatEvents(refusal.xml, refusal.names), Failure) << "expat took it";
   try {
-    scannedEvents(refusal.xml);
+    scannedEvents(refusal.xml, {}, refusal.names);
     FAIL() << "scanned without a failure";
   } catch (const Failure& failure) {
     const std::string what = failure.what();
@@ -174,7 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"declaration not at the start", "\n<?xml version=\"1.0\"?><t/>",
                 "XML or text declaration not at start of entity"},
         Refusal{"ends inside a tag", "<t><v a=\"1", "unclosed token"},
-        Refusal{"a line is counted", "<t>\n\n<v></t>", "at line 3: mismatched tag"}));
+        Refusal{"a line is counted", "<t>\n\n<v></t>", "at line 3: mismatched tag"},
+        Refusal{"unbound prefix", "<p:t/>", "unbound prefix", XmlNames::Namespaced},
+        Refusal{"unbound attribute prefix", "<t p:a=\"1\"/>", "unbound prefix",
+                XmlNames::Namespaced},
+        Refusal{"prefix bound to nothing", "<t xmlns:p=\"\"/>", "cannot undeclare a prefix",
+                XmlNames::Namespaced},
+        Refusal{"prefix out of scope", "<t><u xmlns:p=\"urn:p\"/><p:v/></t>", "unbound prefix",
+                XmlNames::Namespaced}));
 
 // A part in another encoding than UTF-8 is read by expat all the same.
 TEST(ScanXmlPart, APartInUtf16IsReadAsExpatReadsIt) {

@@ -492,7 +492,7 @@ void readOds(const ZipArchive& archive, WorkbookSink& sink) {
   if (!archive.has("content.xml"))
     failOpen(fileName, "it is not an OpenDocument spreadsheet (it has no content.xml)");
   readContent(fileName, sink, [&](XmlHandler& handler) {
-    parseXmlPart(archive, "content.xml", handler, XmlNames::Namespaced);
+    scanXmlPart(archive, "content.xml", handler, XmlNames::Namespaced);
   });
 }
 
