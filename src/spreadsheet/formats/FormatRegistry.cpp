@@ -158,17 +158,21 @@ std::unique_ptr<Workbook> FormatRegistry::read(const std::string& path,
   const WorkbookFormat* format = readerOf(file);
   if (format == nullptr) failUnread(file);
   auto book = EngineInternals::makeWorkbook(file.fileName(), path);
-  if (listener != nullptr) {
-    StreamingBuilder builder(*book, file.fileName(), *listener);
-    if (worthReadingAhead(path)) {
+  const bool ahead = worthReadingAhead(path);
+  auto readInto = [&](WorkbookSink& builder) {
+    if (ahead) {
       readAhead([&](WorkbookSink& sink) { format->read(file, sink); }, builder);
     } else {
       format->read(file, builder);
     }
+  };
+  if (listener != nullptr) {
+    StreamingBuilder builder(*book, file.fileName(), *listener);
+    readInto(builder);
     builder.finish();
   } else {
     WorkbookBuilder builder(*book, file.fileName());
-    format->read(file, builder);
+    readInto(builder);
     builder.finish();
   }
   EngineInternals::setFormatExtension(*book, std::string(format->extensionRead(file)));
