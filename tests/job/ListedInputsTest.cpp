@@ -50,5 +50,32 @@ TEST(ListedInputs, FindsAListedFileUnderAnyOfItsNames) {
   EXPECT_EQ(inputs.find(""), nullptr);
 }
 
+// Paths are resolved with each folder resolved once: the result is the
+// one the whole path's resolution gives, through links to folders and to
+// files, for files that exist and files that do not yet.
+TEST(ListedInputs, CanonicalPathsAreThoseOfTheWholePathsResolution) {
+  TestFolder folder;
+  const fs::path root = fs::canonical(folder.path());
+  fs::create_directory(root / "real");
+  std::ofstream(root / "real" / "Book.xlsx") << "x";
+  fs::create_directory_symlink(root / "real", root / "alias");
+  fs::create_symlink(root / "real" / "Book.xlsx", root / "real" / "link.xlsx");
+  fs::create_symlink(root / "nowhere.xlsx", root / "real" / "dangling.xlsx");
+  const fs::path paths[] = {
+      root / "real" / "Book.xlsx",     root / "alias" / "Book.xlsx",
+      root / "alias" / "New.xlsx",     root / "alias" / "link.xlsx",
+      root / "real" / "dangling.xlsx", root / "alias" / "." / "Book.xlsx",
+      root / "alias" / "..",           root / "real" / ".",
+      root / "gone" / "New.xlsx",
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // the second with every folder resolved before
+    for (const fs::path& path : paths) {
+      EXPECT_EQ(canonicalPath(path.string()), fs::weakly_canonical(path).string()) << path;
+    }
+  }
+  EXPECT_EQ(canonicalPath((root / "alias" / "New.xlsx").string()),
+            (root / "real" / "New.xlsx").string());
+}
+
 }  // namespace
 }  // namespace gt
