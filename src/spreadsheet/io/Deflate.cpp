@@ -29,8 +29,8 @@ uint32_t crc32Of(uint32_t crc, const void* data, std::size_t size) {
 
 RawDeflater::RawDeflater()
     : stream_(std::make_unique<isal_zstream>()),
-      levelBuffer_(ISAL_DEF_LVL1_DEFAULT),
-      packed_(kPackedPiece) {
+      levelBuffer_(std::make_unique_for_overwrite<unsigned char[]>(ISAL_DEF_LVL1_DEFAULT)),
+      packed_(std::make_unique_for_overwrite<unsigned char[]>(kPackedPiece)) {
   reset();
 }
 
@@ -39,8 +39,8 @@ RawDeflater::~RawDeflater() = default;
 void RawDeflater::reset() {
   isal_deflate_init(stream_.get());
   stream_->level = 1;
-  stream_->level_buf = levelBuffer_.data();
-  stream_->level_buf_size = static_cast<uint32_t>(levelBuffer_.size());
+  stream_->level_buf = levelBuffer_.get();
+  stream_->level_buf_size = ISAL_DEF_LVL1_DEFAULT;
   stream_->gzip_flag = IGZIP_DEFLATE;
   stream_->flush = NO_FLUSH;
 }
@@ -54,13 +54,13 @@ void RawDeflater::pack(std::string_view input, bool last, const Output& output) 
     stream.avail_in = static_cast<uint32_t>(part.size());
     stream.end_of_stream = last && input.empty() ? 1 : 0;
     for (;;) {
-      stream.next_out = packed_.data();
-      stream.avail_out = static_cast<uint32_t>(packed_.size());
+      stream.next_out = packed_.get();
+      stream.avail_out = static_cast<uint32_t>(kPackedPiece);
       const int result = isal_deflate(&stream);
       if (result != COMP_OK)
         throw std::runtime_error("packing failed (igzip error " + std::to_string(result) + ")");
-      const std::size_t made = packed_.size() - stream.avail_out;
-      if (made > 0) output(packed_.data(), made);
+      const std::size_t made = kPackedPiece - stream.avail_out;
+      if (made > 0) output(packed_.get(), made);
       if (stream.end_of_stream ? stream.internal_state.state == ZSTATE_END
                                : stream.avail_in == 0 && stream.avail_out != 0)
         break;

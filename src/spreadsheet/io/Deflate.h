@@ -40,8 +40,10 @@ class RawDeflater {
 
  private:
   std::unique_ptr<isal_zstream> stream_;
-  std::vector<unsigned char> levelBuffer_;
-  std::vector<unsigned char> packed_;
+  // igzip's working memory and the packed bytes' room: not cleared first,
+  // since igzip sets up what it reads of the one and writes the other.
+  std::unique_ptr<unsigned char[]> levelBuffer_;
+  std::unique_ptr<unsigned char[]> packed_;
 };
 
 // Packed data that is not a whole deflate stream.

@@ -211,7 +211,7 @@ void parseXmlFile(const std::string& path, const std::string& fileName, XmlHandl
   if (!file)
     failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
   ExpatParse parse(fileName, "", handler, names);
-  auto piece = std::make_unique<char[]>(kPieceSize);
+  auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
   while (const std::size_t got = std::fread(piece.get(), 1, kPieceSize, file.get()))
     parse.feed(piece.get(), got);
   if (std::ferror(file.get()) != 0)

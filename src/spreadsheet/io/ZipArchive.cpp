@@ -67,14 +67,14 @@ class PartReader {
       : file_(file), fileName_(fileName), partName_(partName), cap_(cap), deflated_(deflated) {
     if (deflated_) {
       inflater_ = std::make_unique<RawInflater>();
-      packed_ = std::make_unique<unsigned char[]>(kPieceSize);
+      packed_ = std::make_unique_for_overwrite<unsigned char[]>(kPieceSize);
     }
   }
 
   using Consumer = std::function<void(const char*, std::size_t)>;
 
   void readInTurn(const Consumer& consume) {
-    auto piece = std::make_unique<char[]>(kPieceSize);
+    auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
     while (const std::size_t got = next(piece.get())) consume(piece.get(), got);
   }
 
@@ -116,7 +116,7 @@ class PartReader {
     std::exception_ptr failure;
 
     Pieces() {
-      for (int i = 0; i < kBuffers; ++i) empty.push_back(std::make_unique<char[]>(kPieceSize));
+      for (int i = 0; i < kBuffers; ++i) empty.push_back(std::make_unique_for_overwrite<char[]>(kPieceSize));
     }
     // An empty buffer to fill; none once the reader stopped.
     std::unique_ptr<char[]> takeEmpty() {

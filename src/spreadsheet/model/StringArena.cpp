@@ -1,5 +1,6 @@
 #include "spreadsheet/model/StringArena.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Failure.h"
@@ -7,6 +8,9 @@
 namespace gt::sheet {
 namespace {
 
+// Blocks grow from a few kilobytes to this size: a sheet of a hundred cells
+// takes one small block, a large one few large blocks.
+constexpr std::size_t kFirstBlockSize = 4 * 1024;
 constexpr std::size_t kBlockSize = 256 * 1024;
 constexpr std::size_t kLengthSize = sizeof(uint32_t);
 
@@ -16,9 +20,12 @@ char* StringArena::reserve(std::size_t size, TextRef& ref) {
   const std::size_t needed = size + kLengthSize;
   if (size > UINT32_MAX - kLengthSize) throw Failure("A text is too long to be held in a cell");
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < needed) {
-    // A text larger than a block gets a block of its own.
-    const std::size_t capacity = needed > kBlockSize ? needed : kBlockSize;
-    blocks_.push_back(Block{std::make_unique<char[]>(capacity), capacity, 0});
+    // A text larger than a block gets a block of its own. The bytes are not
+    // cleared first: each is written before it is read.
+    const std::size_t grown = std::max(kFirstBlockSize, std::min(kBlockSize, 2 * largestBlock_));
+    const std::size_t capacity = std::max(needed, grown);
+    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), capacity, 0});
+    largestBlock_ = std::max(largestBlock_, std::min(capacity, kBlockSize));
     bytesHeld_ += capacity;
   }
   Block& block = blocks_.back();

@@ -38,6 +38,9 @@ class StringArena {
   };
   std::vector<Block> blocks_;
   std::size_t bytesHeld_ = 0;
+  // The largest block made so far (up to the full size), which the next
+  // one doubles.
+  std::size_t largestBlock_ = 0;
 };
 
 }  // namespace gt::sheet

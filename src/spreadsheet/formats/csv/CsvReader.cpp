@@ -167,7 +167,7 @@ void readCsv(const std::string& path, const std::string& fileName, const std::st
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file)
     failOpen(fileName, std::string("the file cannot be read (") + std::strerror(errno) + ")");
-  auto piece = std::make_unique<char[]>(kPieceSize);
+  auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
   std::size_t got = std::fread(piece.get(), 1, kPieceSize, file.get());
   std::string_view first(piece.get(), got);
   TextForm form;
