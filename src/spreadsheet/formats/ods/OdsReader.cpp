@@ -49,6 +49,43 @@ enum class Tag : uint8_t {
   Hidden,  // comments, notes and drawings: their text is not the cell's
 };
 
+// The attributes of a table cell that the reader takes, found in one pass
+// over them (the first of each name, as findAttribute finds it): a cell's
+// start is the commonest tag of a spreadsheet.
+struct CellAttributes {
+  const char* repeat = nullptr;
+  const char* valueType = nullptr;
+  const char* value = nullptr;
+  const char* dateValue = nullptr;
+  const char* timeValue = nullptr;
+  const char* booleanValue = nullptr;
+  const char* stringValue = nullptr;
+  const char* extendedType = nullptr;
+};
+
+CellAttributes cellAttributes(const char** attributes) {
+  CellAttributes found;
+  auto take = [](const char*& slot, const char* value) {
+    if (slot == nullptr) slot = value;
+  };
+  for (const char** at = attributes; *at != nullptr; at += 2) {
+    const ExpandedName name = splitExpandedName(at[0]);
+    if (name.uri == kOfficeNs) {
+      if (name.local == "value-type") take(found.valueType, at[1]);
+      if (name.local == "value") take(found.value, at[1]);
+      if (name.local == "date-value") take(found.dateValue, at[1]);
+      if (name.local == "time-value") take(found.timeValue, at[1]);
+      if (name.local == "boolean-value") take(found.booleanValue, at[1]);
+      if (name.local == "string-value") take(found.stringValue, at[1]);
+    } else if (name.uri == kTableNs) {
+      if (name.local == "number-columns-repeated") take(found.repeat, at[1]);
+    } else if (name.uri == kCalcExtNs) {
+      if (name.local == "value-type") take(found.extendedType, at[1]);
+    }
+  }
+  return found;
+}
+
 Tag classify(std::string_view name) {
   const ExpandedName q = splitExpandedName(name);
   if (q.uri == kTableNs) {
@@ -110,6 +147,8 @@ class ContentHandler : public XmlHandler {
   void checkCellTextSize() const;
   void advanceColumn(int64_t count);
   int64_t repeatOf(const char** attributes, std::string_view local);
+  // The repeat count written as text in the attribute of that name, or 1.
+  int64_t repeatIn(const char* text, std::string_view local);
   [[noreturn]] void fail(const std::string& reason) const;
 
   WorkbookSink& sink_;
@@ -145,7 +184,10 @@ void ContentHandler::fail(const std::string& reason) const {
 }
 
 int64_t ContentHandler::repeatOf(const char** attributes, std::string_view local) {
-  const char* text = findAttribute(attributes, kTableNs, local);
+  return repeatIn(findAttribute(attributes, kTableNs, local), local);
+}
+
+int64_t ContentHandler::repeatIn(const char* text, std::string_view local) {
   if (text == nullptr) return 1;
   const std::optional<int64_t> repeat = parseOdsRepeat(text);
   if (!repeat) fail("the file is damaged (table:" + std::string(local) + "=\"" + text + "\")");
@@ -254,10 +296,11 @@ void ContentHandler::startRow(const char** attributes) {
 }
 
 void ContentHandler::startCell(const char** attributes) {
+  const CellAttributes found = cellAttributes(attributes);
   if (rowCellCount_ == rowCells_.size()) rowCells_.emplace_back();
   cell_ = &rowCells_[rowCellCount_];
   cell_->column = nextColumn_;
-  cell_->repeat = repeatOf(attributes, "number-columns-repeated");
+  cell_->repeat = repeatIn(found.repeat, "number-columns-repeated");
   cell_->kind = CellKind::Text;
   cell_->number = 0;
   cell_->hasStringValue = false;
@@ -266,27 +309,23 @@ void ContentHandler::startCell(const char** attributes) {
   cell_->hasDisplay = false;
   paragraphCount_ = 0;
 
-  const char* type = findAttribute(attributes, kOfficeNs, "value-type");
+  const char* type = found.valueType;
   cellHasValueType_ = type != nullptr;
   const std::string_view valueType = type != nullptr ? type : "";
   std::optional<double> number;
   if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
-    const char* value = findAttribute(attributes, kOfficeNs, "value");
-    if (value != nullptr) number = parseOdsNumber(value);
+    if (found.value != nullptr) number = parseOdsNumber(found.value);
   } else if (valueType == "date") {
-    const char* value = findAttribute(attributes, kOfficeNs, "date-value");
-    if (value != nullptr) number = parseOdsDate(value);
+    if (found.dateValue != nullptr) number = parseOdsDate(found.dateValue);
   } else if (valueType == "time") {
-    const char* value = findAttribute(attributes, kOfficeNs, "time-value");
-    if (value != nullptr) number = parseOdsDuration(value);
+    if (found.timeValue != nullptr) number = parseOdsDuration(found.timeValue);
   } else if (valueType == "boolean") {
-    const char* value = findAttribute(attributes, kOfficeNs, "boolean-value");
-    const std::string_view flag = value != nullptr ? value : "";
+    const std::string_view flag = found.booleanValue != nullptr ? found.booleanValue : "";
     if (flag == "true" || flag == "1" || flag == "false" || flag == "0") {
       cell_->kind = CellKind::Boolean;
       cell_->number = (flag == "true" || flag == "1") ? 1 : 0;
     }
-  } else if (const char* text = findAttribute(attributes, kOfficeNs, "string-value")) {
+  } else if (const char* text = found.stringValue) {
     cell_->value = text;
     cell_->hasStringValue = true;
   }
@@ -294,7 +333,7 @@ void ContentHandler::startCell(const char** attributes) {
     cell_->kind = CellKind::Number;
     cell_->number = *number;
   }
-  const char* extendedType = findAttribute(attributes, kCalcExtNs, "value-type");
+  const char* extendedType = found.extendedType;
   if (extendedType != nullptr && std::string_view(extendedType) == "error") {
     cell_->kind = CellKind::Error;
   }
