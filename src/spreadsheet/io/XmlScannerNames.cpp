@@ -1,0 +1,123 @@
+// The namespaced names of the XML scanner: each element's declarations
+// bound while it is open, and element and attribute names expanded as expat
+// expands them.
+
+#include <string>
+#include <string_view>
+
+#include "spreadsheet/io/XmlScanner.h"
+
+namespace gt::sheet {
+
+void XmlScanner::startNamespaced(std::string_view name, bool empty) {
+  const std::size_t before = bindings_.size();
+  auto textAt = [&](std::size_t i) {
+    return std::string_view(attributeBytes_.data() + attributeOffsets_[i], attributeLengths_[i]);
+  };
+  for (std::size_t i = 0; i < attributeOffsets_.size(); i += 2) {
+    const std::string_view attribute = textAt(i);
+    if (attribute == "xmlns") {
+      bind("", textAt(i + 1));
+    } else if (attribute.substr(0, 6) == "xmlns:") {
+      bind(attribute.substr(6), textAt(i + 1));
+    }
+  }
+  expandedAttributes_.clear();
+  const std::vector<std::size_t>& offsets = attributeOffsets_;
+  std::vector<std::size_t>& expandedOffsets = expandedOffsets_;
+  expandedOffsets.clear();
+  for (std::size_t i = 0; i < offsets.size(); i += 2) {
+    const std::string_view attribute = textAt(i);
+    if (attribute == "xmlns" || attribute.substr(0, 6) == "xmlns:") continue;
+    expandedOffsets.push_back(expandedAttributes_.size());
+    expand(attribute, true, expandedAttributes_);
+    expandedAttributes_ += '\0';
+    expandedOffsets.push_back(expandedAttributes_.size());
+    expandedAttributes_.append(textAt(i + 1));
+    expandedAttributes_ += '\0';
+  }
+  attributes_.clear();
+  for (const std::size_t offset : expandedOffsets)
+    attributes_.push_back(expandedAttributes_.data() + offset);
+  attributes_.push_back(nullptr);
+  elementName_.clear();
+  expand(name, false, elementName_);
+  enter(name);
+  bindingsBefore_.push_back(before);
+  handler_.startElement(elementName_, attributes_.data());
+  if (empty) {
+    handler_.endElement(elementName_);
+    unbindTo(bindingsBefore_.back());
+    bindingsBefore_.pop_back();
+    leave();
+  }
+}
+
+namespace {
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+}  // namespace
+
+void XmlScanner::unbindTo(std::size_t count) {
+  if (bindings_.size() == count) return;
+  bindings_.resize(count);
+  ++bindingsChanged_;
+}
+
+void XmlScanner::bind(std::string_view prefix, std::string_view uri) {
+  if (prefix == "xmlns" || uri == kXmlnsNamespace)
+    fail("reserved prefix (xmlns) must not be declared or undeclared");
+  if ((prefix == "xml") != (uri == kXmlNamespace))
+    fail("reserved prefix (xml) must not be undeclared or bound to another namespace name");
+  if (!prefix.empty() && uri.empty()) fail("cannot undeclare a prefix");
+  if (prefix.find(':') != std::string_view::npos) fail("not well-formed (invalid token)");
+  bindings_.emplace_back(prefix, uri);
+  ++bindingsChanged_;
+}
+
+void XmlScanner::expand(std::string_view name, bool attribute, std::string& out) const {
+  const std::size_t colon = name.find(':');
+  std::string_view prefix;
+  std::string_view local = name;
+  if (colon != std::string_view::npos) {
+    prefix = name.substr(0, colon);
+    local = name.substr(colon + 1);
+    if (prefix.empty() || local.empty() || local.find(':') != std::string_view::npos)
+      fail("not well-formed (invalid token)");
+  } else if (attribute) {
+    out.append(name);
+    return;
+  }
+  std::string_view uri;
+  bool bound = prefix == "xml";
+  if (bound) uri = kXmlNamespace;
+  // A document declares its prefixes once and uses a few of them on every
+  // element: those looked up are kept until the bindings change.
+  if (resolvedFor_ != bindingsChanged_) {
+    resolved_.clear();
+    resolvedFor_ = bindingsChanged_;
+  }
+  for (const auto& [known, knownUri] : resolved_) {
+    if (!bound && known == prefix) {
+      uri = knownUri;
+      bound = true;
+    }
+  }
+  for (auto binding = bindings_.rbegin(); !bound && binding != bindings_.rend(); ++binding) {
+    if (binding->first == prefix) {
+      uri = binding->second;
+      bound = true;
+      resolved_.emplace_back(prefix, uri);
+    }
+  }
+  if (!bound && !prefix.empty()) fail("unbound prefix");
+  if (!uri.empty()) {
+    out.append(uri);
+    out += kNamespaceSeparator;
+  }
+  out.append(local);
+}
+
+}  // namespace gt::sheet
