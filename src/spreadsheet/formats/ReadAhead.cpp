@@ -210,10 +210,11 @@ void readAhead(const std::function<void(WorkbookSink&)>& read, WorkbookSink& tar
     } catch (const ReadingStopped&) {
     } catch (...) {
       failure = std::current_exception();
-      // The cells read before the failure still reach the target first.
+      // The cells read before the failure still reach the target first;
+      // should that fail too, the reader's own failure is the one told.
       try {
         gathering.flush();
-      } catch (const ReadingStopped&) {
+      } catch (...) {
       }
     }
     handover.finish(failure);
