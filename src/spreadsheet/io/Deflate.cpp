@@ -46,6 +46,16 @@ void RawDeflater::reset() {
 }
 
 void RawDeflater::pack(std::string_view input, bool last, const Output& output) {
+  run(input, last ? End::Stream : End::None, output);
+}
+
+void RawDeflater::endSegment(const Output& output) {
+  run({}, End::Segment, output);
+}
+
+void RawDeflater::run(std::string_view input, End end, const Output& output) {
+  const bool last = end == End::Stream;
+  stream_->flush = end == End::Segment ? SYNC_FLUSH : NO_FLUSH;
   do {
     const std::string_view part = input.substr(0, kLargestInput);
     input.remove_prefix(part.size());
@@ -57,8 +67,10 @@ void RawDeflater::pack(std::string_view input, bool last, const Output& output) 
       stream.next_out = packed_.get();
       stream.avail_out = static_cast<uint32_t>(kPackedPiece);
       const int result = isal_deflate(&stream);
-      if (result != COMP_OK)
+      if (result != COMP_OK) {
+        stream_->flush = NO_FLUSH;
         throw std::runtime_error("packing failed (igzip error " + std::to_string(result) + ")");
+      }
       const std::size_t made = kPackedPiece - stream.avail_out;
       if (made > 0) output(packed_.get(), made);
       if (stream.end_of_stream ? stream.internal_state.state == ZSTATE_END
@@ -66,6 +78,7 @@ void RawDeflater::pack(std::string_view input, bool last, const Output& output) 
         break;
     }
   } while (!input.empty());
+  stream_->flush = NO_FLUSH;
 }
 
 RawInflater::RawInflater() : state_(std::make_unique<inflate_state>()) {

@@ -37,8 +37,15 @@ class RawDeflater {
   // as they are made; last ends the stream (input may then be empty).
   // Throws std::runtime_error when the library refuses.
   void pack(std::string_view input, bool last, const Output& output);
+  // Ends the current stream's bytes on a byte boundary without a final block
+  // (a sync flush), so that another stream's bytes may follow them in one
+  // deflate stream: what ZipWriter::packedEntry joins.
+  void endSegment(const Output& output);
 
  private:
+  enum class End { None, Segment, Stream };
+  void run(std::string_view input, End end, const Output& output);
+
   std::unique_ptr<isal_zstream> stream_;
   // igzip's working memory and the packed bytes' room: not cleared first,
   // since igzip sets up what it reads of the one and writes the other.

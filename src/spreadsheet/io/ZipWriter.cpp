@@ -1,6 +1,7 @@
 #include "spreadsheet/io/ZipWriter.h"
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -202,6 +203,16 @@ void ZipWriter::storeEntry(std::string_view name, std::string_view bytes) {
   });
 }
 
+void ZipWriter::packedEntry(std::string_view name, std::vector<PackedPiece> pieces) {
+  if (entryOpen_) throw std::logic_error("a zip entry was stored inside another");
+  checkName(name);
+  std::size_t bytes = name.size();
+  for (const PackedPiece& piece : pieces) bytes += piece.bytes.size();
+  if (packsInline(bytes)) return runInline([&] { doPackedEntry(std::string(name), pieces); });
+  auto held = std::make_shared<std::vector<PackedPiece>>(std::move(pieces));
+  post([this, copy = std::string(name), held] { doPackedEntry(copy, *held); });
+}
+
 void ZipWriter::beginEntry(std::string_view name) {
   if (entryOpen_) throw std::logic_error("a zip entry began inside another");
   checkName(name);
@@ -252,8 +263,25 @@ void ZipWriter::doStoreEntry(const std::string& name, std::string_view bytes) {
 }
 
 void ZipWriter::doBeginEntry(const std::string& name) {
-  entries_.push_back(Entry{name, written_, 0, 0, 0, false});
   deflater_->reset();
+  writeLocalHeader(name);
+}
+
+void ZipWriter::doPackedEntry(const std::string& name, const std::vector<PackedPiece>& pieces) {
+  writeLocalHeader(name);
+  Entry& entry = entries_.back();
+  for (const PackedPiece& piece : pieces) {
+    emit(piece.bytes.data(), piece.bytes.size());
+    entry.packedSize += piece.bytes.size();
+    entry.crc = static_cast<uint32_t>(
+        crc32_combine(entry.crc, piece.crc, static_cast<z_off_t>(piece.size)));
+    entry.size += piece.size;
+  }
+  writeDataDescriptor();
+}
+
+void ZipWriter::writeLocalHeader(const std::string& name) {
+  entries_.push_back(Entry{name, written_, 0, 0, 0, false});
   const uint16_t flags = isAscii(name) ? kFlagDataDescriptor : kFlagDataDescriptor | kFlagUtf8Name;
   record_.clear();
   put32(record_, kLocalHeader);
@@ -298,6 +326,10 @@ bool ZipWriter::needsZip64(const Entry& entry) const {
 
 void ZipWriter::doEndEntry() {
   packInput({}, true);
+  writeDataDescriptor();
+}
+
+void ZipWriter::writeDataDescriptor() {
   const Entry& entry = entries_.back();
   record_.clear();
   put32(record_, kDataDescriptor);

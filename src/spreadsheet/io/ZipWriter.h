@@ -54,6 +54,17 @@ class ZipWriter {
   void endEntry();
   // A whole entry packed at once: a package part made in one piece.
   void packEntry(std::string_view name, std::string_view bytes);
+  // Packed bytes made elsewhere (RawDeflater), with the checksum and size of
+  // what they unpack to.
+  struct PackedPiece {
+    std::string bytes;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+  };
+  // A whole entry of pieces packed beforehand, each ending on a byte
+  // boundary (RawDeflater::endSegment) but the last, which ends the stream.
+  // No entry may be open.
+  void packedEntry(std::string_view name, std::vector<PackedPiece> pieces);
   // Writes the central directory and closes the file, which must then hold
   // every byte written. No entry may be open.
   void finish();
@@ -77,6 +88,9 @@ class ZipWriter {
   void doBeginEntry(const std::string& name);
   void doWrite(std::string_view bytes);
   void doEndEntry();
+  void doPackedEntry(const std::string& name, const std::vector<PackedPiece>& pieces);
+  void writeLocalHeader(const std::string& name);
+  void writeDataDescriptor();
   void doFinish();
 
   struct Entry {

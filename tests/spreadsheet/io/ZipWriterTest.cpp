@@ -12,6 +12,8 @@
 #include <string>
 
 #include "core/Failure.h"
+#include "spreadsheet/io/Deflate.h"
+#include "spreadsheet/io/ZipArchive.h"
 #include "support/TestFolder.h"
 
 namespace gt::sheet {
@@ -113,6 +115,49 @@ TEST(ZipWriting, StoredEntriesReadBackBesidePackedOnes) {
   EXPECT_EQ(bytes.substr(30, 8 + 18), "mimetypeapplication/x-test")
       << "unpacked, right after its name";
   EXPECT_EQ(bytes[6] & 0x08, 0) << "no data descriptor";
+}
+
+// An entry joined from pieces packed elsewhere, each a stream of its own
+// ended on a byte boundary but the last: it unpacks to the pieces' bytes in
+// order, its checksum and size those of the whole, before and after the
+// packing thread began.
+TEST(ZipWriting, PiecesPackedBeforehandJoinIntoOneEntry) {
+  const std::vector<std::string> texts = {"<head>", noise(300000, 3), std::string(900000, 'y'), "",
+                                          "<tail/>"};
+  std::vector<ZipWriter::PackedPiece> pieces;
+  std::string whole;
+  RawDeflater deflater;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ZipWriter::PackedPiece piece;
+    auto append = [&](const unsigned char* bytes, std::size_t size) {
+      piece.bytes.append(reinterpret_cast<const char*>(bytes), size);
+    };
+    const bool last = i + 1 == texts.size();
+    deflater.reset();
+    deflater.pack(texts[i], last, append);
+    if (!last) deflater.endSegment(append);
+    piece.crc = crc32Of(0, texts[i].data(), texts[i].size());
+    piece.size = texts[i].size();
+    pieces.push_back(std::move(piece));
+    whole += texts[i];
+  }
+  TestFolder scratch;
+  const std::string path = scratch.path("joined.zip");
+  {
+    ZipWriter zip(path, "Cannot save 'x': ");
+    zip.packEntry("first.xml", "<a/>");
+    zip.packedEntry("content.xml", pieces);
+    zip.packedEntry("again.xml", pieces);  // now on the packing thread
+    zip.finish();
+  }
+  EXPECT_EQ(readBack(path),
+            (Entries{{"first.xml", "<a/>"}, {"content.xml", whole}, {"again.xml", whole}}));
+  // Our own reader checks the checksum and size as it unpacks.
+  const ZipArchive archive(path, "joined.zip");
+  std::string content;
+  archive.read("content.xml",
+               [&](const char* data, std::size_t size) { content.append(data, size); });
+  EXPECT_EQ(content, whole);
 }
 
 // A lowered limit stands in for 4 GiB: the entry past it in size, the entry

@@ -56,83 +56,43 @@ void appendNumber(std::string& out, double value) {
 
 }  // namespace
 
-OdsContentXml::OdsContentXml(const Workbook& book, std::string_view flatMediaType)
-    : book_(book), flatMediaType_(flatMediaType) {
-  // Chart sheets carry no cells here and are left out; a document keeps at
-  // least one table.
-  for (const auto& sheet : EngineInternals::sheets(book)) {
-    if (sheet->isWorksheet()) tables_.push_back({&sheet->name(), &EngineInternals::cells(*sheet)});
+void appendOdsDocumentStart(std::string& out, std::string_view flatMediaType) {
+  out += kDeclaration;
+  out += flatMediaType.empty() ? "<office:document-content" : "<office:document";
+  out += kNamespaces;
+  // A flat document names its kind on its root, where a package has its
+  // mimetype part.
+  if (!flatMediaType.empty()) {
+    out += " office:mimetype=\"";
+    out += flatMediaType;
+    out += '"';
   }
-  if (tables_.empty()) tables_.push_back({&sheet1_, &noCells_});
+  out += kStylesAndBody;
 }
 
-bool OdsContentXml::next(std::string& out) {
-  const std::size_t start = out.size();
-  while (part_ != Part::Done && out.size() - start < kPieceSize) {
-    switch (part_) {
-      case Part::Head:
-        out += kDeclaration;
-        out += flatMediaType_.empty() ? "<office:document-content" : "<office:document";
-        out += kNamespaces;
-        // A flat document names its kind on its root, where a package has
-        // its mimetype part.
-        if (!flatMediaType_.empty()) {
-          out += " office:mimetype=\"";
-          out += flatMediaType_;
-          out += '"';
-        }
-        out += kStylesAndBody;
-        part_ = Part::TableStart;
-        break;
-      case Part::TableStart:
-        appendTableStart(out, tables_[table_]);
-        part_ = Part::Rows;
-        break;
-      case Part::Rows: {
-        const CellStore& cells = *tables_[table_].cells;
-        if (row_ < cells.rows().size()) {
-          appendRow(out, cells.rows()[row_++], cells);
-        } else {
-          part_ = Part::TableEnd;
-        }
-        break;
-      }
-      case Part::TableEnd:
-        // A table holds at least one row.
-        if (tables_[table_].cells->rows().empty())
-          out += "<table:table-row><table:table-cell/></table:table-row>";
-        out += "</table:table>";
-        advanceAfterTable();
-        break;
-      case Part::Tail:
-        out += kBodyEnd;
-        out += flatMediaType_.empty() ? "</office:document-content>" : "</office:document>";
-        part_ = Part::Done;
-        break;
-      case Part::Done:
-        break;
-    }
-  }
-  return out.size() > start;
+void appendOdsDocumentEnd(std::string& out, std::string_view flatMediaType) {
+  out += kBodyEnd;
+  out += flatMediaType.empty() ? "</office:document-content>" : "</office:document>";
 }
 
-void OdsContentXml::advanceAfterTable() {
-  ++table_;
-  row_ = 0;
-  nextRowNumber_ = 1;
-  part_ = table_ < tables_.size() ? Part::TableStart : Part::Tail;
-}
-
-void OdsContentXml::appendTableStart(std::string& out, const Table& table) const {
+void appendOdsTableStart(std::string& out, std::string_view name, int32_t columns) {
   out += "<table:table table:name=\"";
-  appendXmlAttribute(out, *table.name);
+  appendXmlAttribute(out, name);
   out += "\"><table:table-column";
-  appendCount(out, "table:number-columns-repeated",
-              table.cells->rows().empty() ? 1 : table.cells->lastColumn());
+  appendCount(out, "table:number-columns-repeated", columns);
   out += "/>";
 }
 
-void OdsContentXml::appendRow(std::string& out, const CellStore::Row& row, const CellStore& cells) {
+void appendOdsTableEnd(std::string& out, bool hasRows) {
+  // A table holds at least one row.
+  if (!hasRows) out += "<table:table-row><table:table-cell/></table:table-row>";
+  out += "</table:table>";
+}
+
+OdsRowXml::OdsRowXml(const FormatTable& formats, bool date1904)
+    : formats_(formats), date1904_(date1904) {}
+
+void OdsRowXml::append(std::string& out, const CellStore::Row& row, const StringArena& strings) {
   // Rows without cells before this one, as one repeated empty row.
   if (row.number > nextRowNumber_) {
     out += "<table:table-row";
@@ -144,17 +104,15 @@ void OdsContentXml::appendRow(std::string& out, const CellStore::Row& row, const
   int32_t nextColumn = 0;
   for (const CellRecord& cell : row.cells) {
     appendEmptyCells(out, cell.column - nextColumn);
-    appendCell(out, cell, cells);
+    appendCell(out, cell, strings);
     nextColumn = cell.column + 1;
   }
   out += "</table:table-row>";
 }
 
-void OdsContentXml::appendCell(std::string& out, const CellRecord& cell, const CellStore& cells) {
-  const FormatTable& formats = EngineInternals::formats(book_);
+void OdsRowXml::appendCell(std::string& out, const CellRecord& cell, const StringArena& strings) {
   out += "<table:table-cell";
-  if (formats.isText(cell.formatId)) out += kTextStyle;
-  const StringArena& strings = cells.strings();
+  if (formats_.isText(cell.formatId)) out += kTextStyle;
   switch (cell.kind) {
     case CellKind::Empty:
       out += "/>";
@@ -188,9 +146,67 @@ void OdsContentXml::appendCell(std::string& out, const CellRecord& cell, const C
       out += " office:value-type=\"string\" calcext:value-type=\"error\">";
       break;
   }
-  displayedText(cell, strings, formats, book_.date1904(), shown_);
+  displayedText(cell, strings, formats_, date1904_, shown_);
   appendParagraphs(out, shown_);
   out += "</table:table-cell>";
+}
+
+OdsContentXml::OdsContentXml(const Workbook& book, std::string_view flatMediaType)
+    : book_(book),
+      flatMediaType_(flatMediaType),
+      rows_(EngineInternals::formats(book), book.date1904()) {
+  // Chart sheets carry no cells here and are left out; a document keeps at
+  // least one table.
+  for (const auto& sheet : EngineInternals::sheets(book)) {
+    if (sheet->isWorksheet()) tables_.push_back({&sheet->name(), &EngineInternals::cells(*sheet)});
+  }
+  if (tables_.empty()) tables_.push_back({&sheet1_, &noCells_});
+}
+
+bool OdsContentXml::next(std::string& out) {
+  const std::size_t start = out.size();
+  while (part_ != Part::Done && out.size() - start < kPieceSize) {
+    switch (part_) {
+      case Part::Head:
+        appendOdsDocumentStart(out, flatMediaType_);
+        part_ = Part::TableStart;
+        break;
+      case Part::TableStart: {
+        const Table& table = tables_[table_];
+        appendOdsTableStart(out, *table.name,
+                            table.cells->rows().empty() ? 1 : table.cells->lastColumn());
+        rows_.startTable();
+        part_ = Part::Rows;
+        break;
+      }
+      case Part::Rows: {
+        const CellStore& cells = *tables_[table_].cells;
+        if (row_ < cells.rows().size()) {
+          rows_.append(out, cells.rows()[row_++], cells.strings());
+        } else {
+          part_ = Part::TableEnd;
+        }
+        break;
+      }
+      case Part::TableEnd:
+        appendOdsTableEnd(out, !tables_[table_].cells->rows().empty());
+        advanceAfterTable();
+        break;
+      case Part::Tail:
+        appendOdsDocumentEnd(out, flatMediaType_);
+        part_ = Part::Done;
+        break;
+      case Part::Done:
+        break;
+    }
+  }
+  return out.size() > start;
+}
+
+void OdsContentXml::advanceAfterTable() {
+  ++table_;
+  row_ = 0;
+  part_ = table_ < tables_.size() ? Part::TableStart : Part::Tail;
 }
 
 }  // namespace gt::sheet

@@ -16,6 +16,34 @@
 
 namespace gt::sheet {
 
+// The parts of the document, for a writer that makes it in its own order:
+// its start (up to the first table), its end, and each table's start and
+// end around its rows. A table names its columns; one without rows gets an
+// empty one.
+void appendOdsDocumentStart(std::string& out, std::string_view flatMediaType = {});
+void appendOdsDocumentEnd(std::string& out, std::string_view flatMediaType = {});
+void appendOdsTableStart(std::string& out, std::string_view name, int32_t columns);
+void appendOdsTableEnd(std::string& out, bool hasRows);
+
+// The rows of one table after another, each cell as a text, number or
+// boolean with the text it shows.
+class OdsRowXml {
+ public:
+  OdsRowXml(const FormatTable& formats, bool date1904);
+  // A table begins: its rows are counted from 1.
+  void startTable() { nextRowNumber_ = 1; }
+  // A row below the one before, with the rows between as one empty row.
+  void append(std::string& out, const CellStore::Row& row, const StringArena& strings);
+
+ private:
+  void appendCell(std::string& out, const CellRecord& cell, const StringArena& strings);
+
+  const FormatTable& formats_;
+  bool date1904_;
+  int32_t nextRowNumber_ = 1;
+  std::string shown_;
+};
+
 class OdsContentXml {
  public:
   // With a media type, the document is a flat one of that type: the whole
@@ -33,9 +61,6 @@ class OdsContentXml {
   };
   enum class Part { Head, TableStart, Rows, TableEnd, Tail, Done };
 
-  void appendTableStart(std::string& out, const Table& table) const;
-  void appendRow(std::string& out, const CellStore::Row& row, const CellStore& cells);
-  void appendCell(std::string& out, const CellRecord& cell, const CellStore& cells);
   void advanceAfterTable();
 
   const Workbook& book_;
@@ -46,8 +71,7 @@ class OdsContentXml {
   Part part_ = Part::Head;
   std::size_t table_ = 0;
   std::size_t row_ = 0;
-  int32_t nextRowNumber_ = 1;
-  std::string shown_;
+  OdsRowXml rows_;
 };
 
 }  // namespace gt::sheet

@@ -19,6 +19,8 @@ class OdsFormat : public WorkbookFormat {
   bool writes(std::string_view extension) const override;
   void write(const Workbook& book, const std::string& file, std::string_view extension,
              const std::string& failurePrefix) const override;
+  std::unique_ptr<ResultStream> streamInto(const std::string& file, std::string_view extension,
+                                           const std::string& failurePrefix) const override;
 
  private:
   // A flat document is a text file; a package is a zip.
@@ -49,6 +51,14 @@ void OdsFormat::write(const Workbook& book, const std::string& file, std::string
   // spreadsheet, which it opens under that name.
   if (extension == "fods" || extension == "fots") return writeFlatOds(book, file, failurePrefix);
   writeOds(book, file, extension, failurePrefix);
+}
+
+std::unique_ptr<ResultStream> OdsFormat::streamInto(const std::string& file,
+                                                    std::string_view extension,
+                                                    const std::string& failurePrefix) const {
+  // A flat document is written whole.
+  if (extension != "ods" && extension != "ots") return nullptr;
+  return streamOds(file, extension, failurePrefix);
 }
 
 std::unique_ptr<WorkbookFormat> odsFormat() {

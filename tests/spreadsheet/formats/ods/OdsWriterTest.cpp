@@ -8,8 +8,10 @@
 #include "../WriterSamples.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "spreadsheet/libreoffice/Converter.h"
+#include "spreadsheet/model/EngineInternals.h"
 #include "support/TestFolder.h"
 #include "support/TestWorkbooks.h"
+#include "support/WorkbookTexts.h"
 #include "support/ZipPackages.h"
 
 namespace gt::sheet {
@@ -160,6 +162,54 @@ TEST(OdsWriting, CellsInTheTextFormatCarryTheTextStyle) {
 
 // Number formats other than the text format are not written into .ods
 // files (results carry none), so the numbers here are in General.
+// A result streamed sheet by sheet, the sheets begun in the reverse of
+// their tabs' order as a job begins them, holds the very content.xml the
+// whole workbook saved at once holds; its rows are let go as they are
+// written.
+std::string contentOf(const std::string& path) {
+  return test::readZipPart(path, "content.xml");
+}
+
+void streamSheetBySheet(Application& app, Workbook& book, const std::string& path) {
+  std::unique_ptr<ResultStream> stream = app.streamResult(path);
+  ASSERT_NE(stream, nullptr);
+  std::vector<Sheet*> sheets = book.worksheets();
+  for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
+    stream->sheetBegins(**sheet);
+    stream->sheetEnds(**sheet);
+  }
+  stream->finish(book)->commit(path, EarlierFile::Overwrite);
+}
+
+TEST(OdsWriting, AResultStreamedSheetBySheetHoldsWhatTheWholeFileHolds) {
+  TestFolder scratch;
+  Application app;
+  Workbook& book = test::addSample(app);
+  book.saveAs(scratch.path("whole.ods"));
+  streamSheetBySheet(app, book, scratch.path("streamed.ods"));
+  for (Sheet* sheet : book.worksheets())
+    EXPECT_TRUE(EngineInternals::cells(*sheet).rows().empty()) << "rows let go";
+  const std::string whole = contentOf(scratch.path("whole.ods"));
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(contentOf(scratch.path("streamed.ods")), whole);
+  Workbook& reread = app.open(scratch.path("streamed.ods"));
+  EXPECT_EQ(test::textsOf(reread), test::textsOf(app.open(scratch.path("whole.ods"))));
+}
+
+TEST(LibreOfficeOdsWriter, OpensAResultStreamedSheetBySheet) {
+  if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+  TestFolder scratch;
+  scratch.makeFolder("converted");
+  Application app;
+  // Number formats other than the text format are not carried into .ods.
+  Workbook& sample = test::addSample(app, "General");
+  Workbook& streamed = test::addSample(app, "General");
+  streamSheetBySheet(app, streamed, scratch.path("streamed.ods"));
+  Workbook& reread = app.open(
+      convertWithLibreOffice(scratch.path("streamed.ods"), "xlsx", scratch.path("converted")));
+  test::expectSampleReadBack(sample, reread, {.formattedBlanks = true, .numberBits = false});
+}
+
 TEST(LibreOfficeOdsWriter, OpensOurFilesAndShowsTheCellsWeWrote) {
   if (findLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
   test::expectLibreOfficeShowsOurSample({"ods", "ots", "fods", "fots"}, "General");
