@@ -383,9 +383,8 @@ bool XmlScanner::scanEndTag() {
   if (openStarts_.empty() || name != innermost()) fail("mismatched tag");
   position_ = close + 1;
   if (names_ == XmlNames::Namespaced) {
-    elementName_.clear();
-    expand(name, false, elementName_);
-    handler_.endElement(elementName_);
+    forgetNamesIfStale();
+    handler_.endElement(expanded(name, false));
     unbindTo(bindingsBefore_.back());
     bindingsBefore_.pop_back();
   } else {

@@ -12,8 +12,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,12 @@ class XmlScanner {
   // The name as expat expands it ("uri|local", or the name as written when
   // in no namespace), appended to out.
   void expand(std::string_view name, bool attribute, std::string& out) const;
+  // The expanded name, kept until the bindings change (see forgetNamesIfStale):
+  // a document uses a few dozen names, each over and over.
+  const std::string& expanded(std::string_view name, bool attribute);
+  // Called where no expanded name is in use: forgets them once the bindings
+  // changed or too many were kept.
+  void forgetNamesIfStale();
   std::string_view innermost() const;
 
   std::string fileName_;
@@ -99,9 +107,16 @@ class XmlScanner {
   // how many were bound before each open element; the expanded names.
   std::vector<std::pair<std::string, std::string>> bindings_;
   std::vector<std::size_t> bindingsBefore_;
-  std::string elementName_;
-  std::string expandedAttributes_;
-  std::vector<std::size_t> expandedOffsets_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  using ExpandedNames = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;
+  ExpandedNames elementNames_;
+  ExpandedNames attributeNames_;  // differ from elements' for unprefixed names
+  uint64_t namesFor_ = 0;         // the bindings they were expanded under
   // Prefixes looked up since the bindings last changed, with their URIs; the
   // bindings change with each declaration and each element that made one
   // ending.

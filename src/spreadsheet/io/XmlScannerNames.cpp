@@ -22,31 +22,22 @@ void XmlScanner::startNamespaced(std::string_view name, bool empty) {
       bind(attribute.substr(6), textAt(i + 1));
     }
   }
-  expandedAttributes_.clear();
-  const std::vector<std::size_t>& offsets = attributeOffsets_;
-  std::vector<std::size_t>& expandedOffsets = expandedOffsets_;
-  expandedOffsets.clear();
-  for (std::size_t i = 0; i < offsets.size(); i += 2) {
+  forgetNamesIfStale();
+  // Names expanded from the cache; values where the attributes were read.
+  attributes_.clear();
+  for (std::size_t i = 0; i < attributeOffsets_.size(); i += 2) {
     const std::string_view attribute = textAt(i);
     if (attribute == "xmlns" || attribute.substr(0, 6) == "xmlns:") continue;
-    expandedOffsets.push_back(expandedAttributes_.size());
-    expand(attribute, true, expandedAttributes_);
-    expandedAttributes_ += '\0';
-    expandedOffsets.push_back(expandedAttributes_.size());
-    expandedAttributes_.append(textAt(i + 1));
-    expandedAttributes_ += '\0';
+    attributes_.push_back(expanded(attribute, true).c_str());
+    attributes_.push_back(attributeBytes_.data() + attributeOffsets_[i + 1]);
   }
-  attributes_.clear();
-  for (const std::size_t offset : expandedOffsets)
-    attributes_.push_back(expandedAttributes_.data() + offset);
   attributes_.push_back(nullptr);
-  elementName_.clear();
-  expand(name, false, elementName_);
+  const std::string& element = expanded(name, false);
   enter(name);
   bindingsBefore_.push_back(before);
-  handler_.startElement(elementName_, attributes_.data());
+  handler_.startElement(element, attributes_.data());
   if (empty) {
-    handler_.endElement(elementName_);
+    handler_.endElement(element);
     unbindTo(bindingsBefore_.back());
     bindingsBefore_.pop_back();
     leave();
@@ -59,6 +50,24 @@ constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace
 constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
 }  // namespace
+
+const std::string& XmlScanner::expanded(std::string_view name, bool attribute) {
+  auto& names = attribute ? attributeNames_ : elementNames_;
+  if (const auto found = names.find(name); found != names.end()) return found->second;
+  std::string made;
+  expand(name, attribute, made);
+  return names.emplace(std::string(name), std::move(made)).first->second;
+}
+
+void XmlScanner::forgetNamesIfStale() {
+  // A document of ever new names must not grow the cache without end.
+  constexpr std::size_t kMostNames = 1024;
+  if (namesFor_ == bindingsChanged_ && elementNames_.size() + attributeNames_.size() <= kMostNames)
+    return;
+  elementNames_.clear();
+  attributeNames_.clear();
+  namesFor_ = bindingsChanged_;
+}
 
 void XmlScanner::unbindTo(std::size_t count) {
   if (bindings_.size() == count) return;
