@@ -432,9 +432,8 @@ void XmlScanner::startElement(std::string_view tag) {
   while (at < tag.size() && !endsName(tag[at])) ++at;
   const std::string_view name = tag.substr(0, at);
   if (name.empty()) fail("not well-formed (invalid token)");
-  attributeBytes_.clear();
-  attributeOffsets_.clear();
-  attributeLengths_.clear();
+  attributeList_.clear();
+  decodedValues_.clear();
   bool empty = false;
   for (;;) {
     const std::size_t before = at;
@@ -467,21 +466,35 @@ void XmlScanner::startElement(std::string_view tag) {
     if (close == tag.size()) fail("not well-formed (invalid token)");
     const std::string_view value = tag.substr(at + 1, close - at - 1);
     at = close + 1;
-    attributeOffsets_.push_back(attributeBytes_.size());
-    attributeLengths_.push_back(attribute.size());
-    attributeBytes_.append(attribute);
-    attributeBytes_ += '\0';
-    attributeOffsets_.push_back(attributeBytes_.size());
-    const std::string_view kept = decoded ? (decode(value, Mode::Attribute, text_), text_) : value;
-    attributeLengths_.push_back(kept.size());
-    attributeBytes_.append(kept);
-    attributeBytes_ += '\0';
+    Attribute& kept = attributeList_.emplace_back(Attribute{attribute, value, std::string::npos});
+    if (decoded) {
+      decode(value, Mode::Attribute, text_);
+      kept.decodedAt = decodedValues_.size();
+      decodedValues_.append(text_);
+      decodedValues_ += '\0';
+      kept.decodedLength = text_.size();
+    }
+  }
+  // Names and values are handed over where they stand, each ended in place
+  // by a NUL over the '=' (or space) after a name and the closing quote of a
+  // value: the tag is not read again. Decoded values stand apart.
+  char* const bytes = buffer_.data();
+  for (Attribute& attribute : attributeList_) {
+    bytes[attribute.name.data() + attribute.name.size() - bytes] = '\0';
+    if (attribute.decodedAt == std::string::npos) {
+      bytes[attribute.value.data() + attribute.value.size() - bytes] = '\0';
+    } else {
+      attribute.value =
+          std::string_view(decodedValues_.data() + attribute.decodedAt, attribute.decodedLength);
+    }
   }
   rootSeen_ = true;
   if (names_ == XmlNames::Namespaced) return startNamespaced(name, empty);
   attributes_.clear();
-  for (const std::size_t offset : attributeOffsets_)
-    attributes_.push_back(attributeBytes_.data() + offset);
+  for (const Attribute& attribute : attributeList_) {
+    attributes_.push_back(attribute.name.data());
+    attributes_.push_back(attribute.value.data());
+  }
   attributes_.push_back(nullptr);
   enter(name);
   const std::string_view local = localOf(name);

@@ -98,9 +98,16 @@ class XmlScanner {
   std::vector<std::size_t> openStarts_;
 
   std::string text_;
-  std::string attributeBytes_;
-  std::vector<std::size_t> attributeOffsets_;
-  std::vector<std::size_t> attributeLengths_;
+  // The attributes of the tag being read: name and value where they stand in
+  // the buffer, each ended by a NUL, or a decoded value in decodedValues_.
+  struct Attribute {
+    std::string_view name;
+    std::string_view value;
+    std::size_t decodedAt;  // npos: in the buffer
+    std::size_t decodedLength = 0;
+  };
+  std::vector<Attribute> attributeList_;
+  std::string decodedValues_;
   std::vector<const char*> attributes_;
 
   // Namespaced names: prefixes and their URIs as declared, innermost last;

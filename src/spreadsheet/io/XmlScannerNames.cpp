@@ -11,25 +11,20 @@ namespace gt::sheet {
 
 void XmlScanner::startNamespaced(std::string_view name, bool empty) {
   const std::size_t before = bindings_.size();
-  auto textAt = [&](std::size_t i) {
-    return std::string_view(attributeBytes_.data() + attributeOffsets_[i], attributeLengths_[i]);
-  };
-  for (std::size_t i = 0; i < attributeOffsets_.size(); i += 2) {
-    const std::string_view attribute = textAt(i);
-    if (attribute == "xmlns") {
-      bind("", textAt(i + 1));
-    } else if (attribute.substr(0, 6) == "xmlns:") {
-      bind(attribute.substr(6), textAt(i + 1));
+  for (const Attribute& attribute : attributeList_) {
+    if (attribute.name == "xmlns") {
+      bind("", attribute.value);
+    } else if (attribute.name.substr(0, 6) == "xmlns:") {
+      bind(attribute.name.substr(6), attribute.value);
     }
   }
   forgetNamesIfStale();
   // Names expanded from the cache; values where the attributes were read.
   attributes_.clear();
-  for (std::size_t i = 0; i < attributeOffsets_.size(); i += 2) {
-    const std::string_view attribute = textAt(i);
-    if (attribute == "xmlns" || attribute.substr(0, 6) == "xmlns:") continue;
-    attributes_.push_back(expanded(attribute, true).c_str());
-    attributes_.push_back(attributeBytes_.data() + attributeOffsets_[i + 1]);
+  for (const Attribute& attribute : attributeList_) {
+    if (attribute.name == "xmlns" || attribute.name.substr(0, 6) == "xmlns:") continue;
+    attributes_.push_back(expanded(attribute.name, true).c_str());
+    attributes_.push_back(attribute.value.data());
   }
   attributes_.push_back(nullptr);
   const std::string& element = expanded(name, false);
