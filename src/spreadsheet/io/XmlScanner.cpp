@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/text/Utf8.h"
 #include "spreadsheet/io/OpenFailure.h"
 
 namespace gt::sheet {
@@ -59,53 +60,6 @@ bool allowedCharacter(uint32_t code) {
          (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
-void appendUtf8(uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// The length of the UTF-8 sequence at bytes that XML allows, or 0.
-std::size_t sequenceLength(const unsigned char* bytes, std::size_t available) {
-  const unsigned char lead = bytes[0];
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (available < length) return 0;
-  if (bytes[1] < low || bytes[1] > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (bytes[i] < 0x80 || bytes[i] > 0xBF) return 0;
-  }
-  // U+FFFE and U+FFFF are no characters of XML.
-  if (lead == 0xEF && bytes[1] == 0xBF && bytes[2] >= 0xBE) return 0;
-  return length;
-}
-
 }  // namespace
 
 XmlScanner::XmlScanner(std::string fileName, std::string part, XmlHandler& handler, XmlNames names)
@@ -156,9 +110,14 @@ void XmlScanner::check(std::string_view bytes) {
       ++at;
       continue;
     }
-    const std::size_t length = sequenceLength(at, static_cast<std::size_t>(end - at));
-    if (length == 0) fail("not well-formed (invalid token)");
-    at += length;
+    // Well-formed UTF-8 of a character XML allows (U+FFFE and U+FFFF are
+    // none).
+    const std::string_view rest(reinterpret_cast<const char*>(at),
+                                static_cast<std::size_t>(end - at));
+    const text::DecodedCharacter decoded = text::decodeAt(rest, 0);
+    if (!decoded.wellFormed || decoded.codePoint == 0xFFFE || decoded.codePoint == 0xFFFF)
+      fail("not well-formed (invalid token)");
+    at += decoded.length;
   }
 }
 
@@ -278,7 +237,7 @@ void XmlScanner::decode(std::string_view raw, Mode mode, std::string& out) {
         }
         if (digits.empty() || !allowedCharacter(code))
           fail("reference to invalid character number");
-        appendUtf8(code, out);
+        text::appendUtf8(static_cast<char32_t>(code), out);
       } else {
         fail("undefined entity");
       }
