@@ -11,7 +11,8 @@
 #include "BenchWorkbook.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
+  // An option is never taken for the path of the workbook to write.
+  if ((argc != 2 && argc != 4) || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: %s <out.xlsx> [rows columns]\n", argv[0]);
     return 2;
   }
